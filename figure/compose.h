@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "figure/model.h"
+
+namespace limbrig::figure {
+
+// Draw groups, painted in the order DrawOrder gives; a later group covers an earlier one.
+enum DrawGroup : int {
+  kGroupBody = 0,
+  kGroupHead = 1,
+  kGroupLeftLeg = 2,
+  kGroupRightLeg = 3,
+  kGroupLeftArm = 4,
+  kGroupRightArm = 5,
+};
+
+using GroupOrder = std::array<int, 6>;
+
+// The painting order of the six draw groups for the model's current poses.
+GroupOrder DrawOrder(const FigureModel& model);
+
+// Shifts the parts into canvas coordinates, sizes the canvas (width rounded up to a multiple
+// of 4) and paints every part group by group. Showing the canvas is the caller's business.
+void ComposeFigure(FigureModel& model);
+
+// Removes the edge pixels of `trimColor` from an image, scanning and walking as the trim rule
+// describes. Colours of 0 or less, and above 255, trim nothing.
+void TrimEdges(std::span<std::uint8_t> pixels, std::int32_t width, std::int32_t height,
+               int trimColor);
+
+// Trims a copy of one part image and copies its opaque runs onto the canvas at (x, y). The
+// image must lie wholly inside the canvas.
+void PlacePart(FigureModel& model, std::int32_t x, std::int32_t y, std::int32_t width,
+               std::int32_t height, Pixels pixels, int trimColor);
+
+}  // namespace limbrig::figure

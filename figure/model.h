@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace limbrig::figure {
+
+inline constexpr int kPartCount = 12;
+
+// Part numbers, the index of every per-part table.
+enum Part : int {
+  kHead = 1,
+  kBody = 2,
+  kLeftHip = 3,
+  kLeftLeg = 4,
+  kLeftFoot = 5,
+  kRightHip = 6,
+  kRightLeg = 7,
+  kRightFoot = 8,
+  kLeftShoulder = 9,
+  kLeftArm = 10,
+  kRightShoulder = 11,
+  kRightArm = 12,
+};
+
+// A per-part table, indexed by part number 1 to 12; slot 0 is never used.
+template <typename T>
+using PartTable = std::array<T, kPartCount + 1>;
+
+using Pixels = std::vector<std::uint8_t>;
+
+// The one figure of a run: the user's per-part settings, the part images and positions the
+// loaders fill, and the composed canvas. The window or the renderer owns it; every command
+// changes it in place.
+struct FigureModel {
+  FigureModel();
+
+  // Per-part settings, edited by the user and kept across Create commands.
+  PartTable<std::int16_t> PartPose{};
+  PartTable<std::int16_t> PartVisible{};
+  PartTable<std::int16_t> PartTrimColor{};
+  PartTable<std::int16_t> PartXadj{};
+  PartTable<std::int16_t> PartYadj{};
+
+  // Per-part loaded data. Positions and sizes are 32-bit so large images never overflow.
+  PartTable<std::int32_t> PartX{};
+  PartTable<std::int32_t> PartY{};
+  PartTable<std::int32_t> PartWidth{};
+  PartTable<std::int32_t> PartHeight{};
+  PartTable<Pixels> PartPixels{};
+
+  // The canvas: PicWidth is always a multiple of 4; 0 x 0 means no picture.
+  std::int32_t PicWidth = 0;
+  std::int32_t PicHeight = 0;
+  Pixels PicData;
+
+  // The body-data folder piece of the last load: "\Bodyda~1" or "\Bodydata".
+  std::string BodyDataDir;
+
+  // Puts every per-part setting back to its start-up value (pose 8, visible, no trim colour,
+  // no adjustment).
+  void ResetPartSettings();
+};
+
+// The name of a part as the part list shows it ("Head", "Left foot").
+std::string_view PartName(int part);
+
+// The part's file letter, "A" for the head to "L" for the right arm.
+char PartLetter(int part);
+
+// The part below `part` in its chain, or 0 at the end of a chain and for the head and body.
+int NextPartOf(int part);
+
+}  // namespace limbrig::figure

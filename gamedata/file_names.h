@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "figure/message.h"
+#include "figure/model.h"
+#include "gamedata/game_files.h"
+
+namespace limbrig::gamedata {
+
+// The two-character code prefix: sex and species digit, then age digit.
+std::string CodePrefix(bool female, int species, int age);
+
+// The full names of the game's files (P is the game path as typed, c a breed code, m a moniker).
+std::string AttachFileName(std::string_view P, std::string_view bodyDataDir, int part,
+                           std::string_view code);
+std::string PartSpriteFileName(std::string_view P, int part, std::string_view code);
+std::string CreatureSpriteFileName(std::string_view P, std::string_view moniker);
+std::string GenomeFileName(std::string_view P, std::string_view moniker);
+
+// Tests the game path and chooses the body-data folder. On success sets BodyDataDir and returns
+// nothing; otherwise returns the message to show and changes nothing.
+std::optional<figure::Message> CheckGamePath(figure::FigureModel& model, GameFiles& files,
+                                             std::string_view gamePath);
+
+// The first candidate code, from `requested` down through younger ages and lower breeds, whose
+// file exists as an ordinary file. The search ends after the lowest candidate (age and breed
+// both "0").
+std::optional<std::string> FindBreedFile(
+    const std::function<std::string(std::string_view code)>& nameOf, std::string_view requested,
+    GameFiles& files);
+
+}  // namespace limbrig::gamedata
