@@ -28,7 +28,13 @@ enum Part : int {
 
 // A per-part table, indexed by part number 1 to 12; slot 0 is never used.
 template <typename T>
-using PartTable = std::array<T, kPartCount + 1>;
+struct PartTable {
+  std::array<T, kPartCount + 1> values{};
+
+  T& operator[](int part) { return values[static_cast<std::size_t>(part)]; }
+  const T& operator[](int part) const { return values[static_cast<std::size_t>(part)]; }
+  bool operator==(const PartTable&) const = default;
+};
 
 using Pixels = std::vector<std::uint8_t>;
 
