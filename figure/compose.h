@@ -23,18 +23,25 @@ using GroupOrder = std::array<int, 6>;
 // The painting order of the six draw groups for the model's current poses.
 GroupOrder DrawOrder(const FigureModel& model);
 
+// The largest canvas the composition builds: sprite files hold sizes as 16-bit values, and a
+// figure stretched by hostile joining points must not take unbounded memory.
+inline constexpr std::int64_t kMaxCanvasSide = 32767;
+inline constexpr std::int64_t kMaxCanvasPixels = std::int64_t{1} << 26;
+
 // Shifts the parts into canvas coordinates, sizes the canvas (width rounded up to a multiple
 // of 4) and paints every part group by group. Showing the canvas is the caller's business.
-void ComposeFigure(FigureModel& model);
+// Returns false, with an empty canvas and the parts left where they were, when the figure's
+// bounds exceed the largest canvas.
+bool ComposeFigure(FigureModel& model);
 
 // Removes the edge pixels of `trimColor` from an image, scanning and walking as the trim rule
 // describes. Colours of 0 or less, and above 255, trim nothing.
 void TrimEdges(std::span<std::uint8_t> pixels, std::int32_t width, std::int32_t height,
                int trimColor);
 
-// Trims a copy of one part image and copies its opaque runs onto the canvas at (x, y). The
-// image must lie wholly inside the canvas.
+// Trims a private copy of one part image (the part's own pixels never change) and copies its
+// opaque runs onto the canvas at (x, y). Whatever lies outside the canvas is cut.
 void PlacePart(FigureModel& model, std::int32_t x, std::int32_t y, std::int32_t width,
-               std::int32_t height, Pixels pixels, int trimColor);
+               std::int32_t height, std::span<const std::uint8_t> pixels, int trimColor);
 
 }  // namespace limbrig::figure

@@ -7,8 +7,8 @@ namespace limbrig::figure {
 namespace {
 
 constexpr std::array<std::string_view, kPartCount + 1> kPartNames = {
-    "",          "Head",      "Body",          "Left hip",      "Left leg",
-    "Left foot", "Right hip", "Right leg",     "Right foot",    "Left shoulder",
+    "",          "Head",           "Body",      "Left hip",   "Left leg",
+    "Left foot", "Right hip",      "Right leg", "Right foot", "Left shoulder",
     "Left arm",  "Right shoulder", "Right arm",
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,10 +27,16 @@ std::string GenomeFileName(std::string_view P, std::string_view moniker);
 std::optional<figure::Message> CheckGamePath(figure::FigureModel& model, GameFiles& files,
                                              std::string_view gamePath);
 
+// A candidate that was found: its breed code and where its file lies on the host.
+struct BreedFile {
+  std::string code;
+  std::filesystem::path path;
+};
+
 // The first candidate code, from `requested` down through younger ages and lower breeds, whose
 // file exists as an ordinary file. The search ends after the lowest candidate (age and breed
 // both "0").
-std::optional<std::string> FindBreedFile(
+std::optional<BreedFile> FindBreedFile(
     const std::function<std::string(std::string_view code)>& nameOf, std::string_view requested,
     GameFiles& files);
 

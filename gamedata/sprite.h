@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "figure/model.h"
+
 namespace limbrig::gamedata {
 
 // Random access to the bytes of a sprite file, so a frame can be read without the whole file.
@@ -43,6 +45,12 @@ std::optional<SpriteFrame> ReadFrame(ByteSource& source, int frame, bool withPix
 // damaged.
 std::optional<SpriteFrame> ReadSpriteFrameFile(const std::filesystem::path& file, int frame,
                                                bool withPixels);
+
+// Reads a frame into the part's PartWidth, PartHeight and PartPixels; a hidden part (PartVisible
+// 0) gets its size and pixels of 0, and its pixel block is not read. False, with the part
+// unchanged, when the file cannot be read or the frame is damaged.
+bool ReadSpriteFrame(figure::FigureModel& model, const std::filesystem::path& file, int frame,
+                     int part);
 
 // The frame of a part's pose in a creature's own sprite file.
 int SpriteFrameOf(int part, int pose);

@@ -1,0 +1,134 @@
+#include "export/image_files.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace limbrig::exporter {
+
+namespace {
+
+class ByteWriter {
+ public:
+  explicit ByteWriter(Bytes& out) : m_out(out) {}
+
+  void U16(std::uint32_t value) {
+    for (int shift = 0; shift < 16; shift += 8) Byte(value >> shift);
+  }
+  void U32(std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) Byte(value >> shift);
+  }
+  void S32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
+  void Append(std::span<const std::uint8_t> bytes) {
+    m_out.insert(m_out.end(), bytes.begin(), bytes.end());
+  }
+
+ private:
+  void Byte(std::uint32_t value) { m_out.push_back(static_cast<std::uint8_t>(value & 0xFF)); }
+  Bytes& m_out;
+};
+
+std::uint32_t PixelCount(std::int32_t width, std::int32_t height) {
+  return static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height);
+}
+
+}  // namespace
+
+BitmapHeaders InitBitmapHeaders(const PaletteQuadTable& paletteQuads) {
+  BitmapHeaders headers;
+  headers.file.bfReserved = 0;
+  headers.file.bfOffBits = kBmpPixelOffset;
+  headers.info.biSize = 40;
+  headers.info.biPlanes = 1;
+  headers.info.biBitCount = 8;
+  headers.info.biCompression = 0;
+  headers.info.biXPelsPerMeter = 0;
+  headers.info.biYPelsPerMeter = 0;
+  headers.info.biClrUsed = 256;
+  headers.info.biClrImportant = 256;
+  headers.info.colors = paletteQuads;
+  return headers;
+}
+
+Bytes ReverseRows(std::span<const std::uint8_t> pixels, std::size_t width) {
+  Bytes result;
+  if (width == 0) return result;
+  result.reserve(pixels.size());
+  // Pieces of `width` bytes from the start, joined last piece first.
+  std::size_t pieceEnd = pixels.size();
+  std::size_t pieceStart = pixels.size() - pixels.size() % width;
+  if (pieceStart == pieceEnd && pieceStart >= width) pieceStart -= width;
+  while (pieceEnd > 0) {
+    result.insert(result.end(), pixels.begin() + static_cast<std::ptrdiff_t>(pieceStart),
+                  pixels.begin() + static_cast<std::ptrdiff_t>(pieceEnd));
+    pieceEnd = pieceStart;
+    pieceStart = pieceStart >= width ? pieceStart - width : 0;
+  }
+  return result;
+}
+
+Bytes EncodeBmp(BitmapHeaders& headers, std::int32_t width, std::int32_t height,
+                std::span<const std::uint8_t> pixels) {
+  const std::uint32_t count = PixelCount(width, height);
+  headers.file.bfSize = kBmpPixelOffset + count;
+  headers.info.biWidth = width;
+  headers.info.biHeight = height;
+  headers.info.biSizeImage = count;
+
+  Bytes out;
+  out.reserve(kBmpPixelOffset + count);
+  ByteWriter writer(out);
+  out.push_back('B');
+  out.push_back('M');
+  writer.U32(headers.file.bfSize);
+  writer.U32(headers.file.bfReserved);
+  writer.U32(headers.file.bfOffBits);
+
+  const BmpInfo& info = headers.info;
+  writer.U32(info.biSize);
+  writer.S32(info.biWidth);
+  writer.S32(info.biHeight);
+  writer.U16(info.biPlanes);
+  writer.U16(info.biBitCount);
+  writer.U32(info.biCompression);
+  writer.U32(info.biSizeImage);
+  writer.S32(info.biXPelsPerMeter);
+  writer.S32(info.biYPelsPerMeter);
+  writer.U32(info.biClrUsed);
+  writer.U32(info.biClrImportant);
+  writer.Append(info.colors);
+
+  // A bitmap stores its rows bottom row first.
+  if (width > 0 && height > 0) {
+    writer.Append(ReverseRows(pixels, static_cast<std::size_t>(width)));
+  }
+  return out;
+}
+
+Bytes EncodeSpr(std::int32_t width, std::int32_t height, std::span<const std::uint8_t> pixels) {
+  Bytes out;
+  out.reserve(10 + pixels.size());
+  ByteWriter writer(out);
+  writer.U16(1);
+  writer.U32(10);
+  writer.U16(static_cast<std::uint32_t>(width));
+  writer.U16(static_cast<std::uint32_t>(height));
+  if (width > 0 && height > 0) writer.Append(pixels);
+  return out;
+}
+
+std::optional<SaveFormat> SaveFormatOfTitle(std::string_view title) {
+  const std::size_t dot = title.find('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  std::string extension(title.substr(dot + 1));
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  if (extension == "BMP") return SaveFormat::kBmp;
+  if (extension == "SPR") return SaveFormat::kSpr;
+  return std::nullopt;
+}
+
+figure::Message ExtensionMessage() {
+  return {"You must choose .BMP or .SPR as an extension.", "Limbrig", figure::MessageKind::kPlain};
+}
+
+}  // namespace limbrig::exporter

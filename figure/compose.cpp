@@ -1,0 +1,170 @@
+#include "figure/compose.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace limbrig::figure {
+
+namespace {
+
+struct GroupParts {
+  int first;
+  int last;
+};
+
+// The parts of each draw group, in painting order.
+constexpr std::array<GroupParts, 6> kGroupParts = {{
+    {kBody, kBody},               // body
+    {kHead, kHead},               // head
+    {kLeftHip, kLeftFoot},        // left leg: hip, leg, foot
+    {kRightHip, kRightFoot},      // right leg
+    {kLeftShoulder, kLeftArm},    // left arm: shoulder, arm
+    {kRightShoulder, kRightArm},  // right arm
+}};
+
+// With the body seen from behind, every limb group whose top part does not also face away is
+// painted first, behind the body; the last one moved ends up at the very front of the list.
+GroupOrder BackViewOrder(const FigureModel& model) {
+  std::vector<int> order = {kGroupBody,     kGroupHead,    kGroupLeftLeg,
+                            kGroupRightLeg, kGroupLeftArm, kGroupRightArm};
+  for (int group : {kGroupLeftLeg, kGroupRightLeg, kGroupLeftArm, kGroupRightArm}) {
+    const int topPart = kGroupParts[static_cast<std::size_t>(group)].first;
+    if (model.PartPose[topPart] != 9) {
+      std::erase(order, group);
+      order.insert(order.begin(), group);
+    }
+  }
+  GroupOrder result{};
+  std::copy(order.begin(), order.end(), result.begin());
+  return result;
+}
+
+bool IsTrimmable(int trimColor) { return trimColor > 0 && trimColor <= 255; }
+
+}  // namespace
+
+GroupOrder DrawOrder(const FigureModel& model) {
+  const int bodyPose = model.PartPose[kBody];
+  if (bodyPose == 9) return BackViewOrder(model);
+  if (bodyPose >= 0 && bodyPose <= 3) {
+    // Facing one way, the far-side (left) limbs lie behind the body.
+    return {kGroupLeftArm, kGroupLeftLeg, kGroupBody, kGroupHead, kGroupRightLeg, kGroupRightArm};
+  }
+  if (bodyPose >= 4 && bodyPose <= 7) {
+    return {kGroupRightArm, kGroupRightLeg, kGroupBody, kGroupHead, kGroupLeftLeg, kGroupLeftArm};
+  }
+  return {kGroupBody, kGroupHead, kGroupLeftLeg, kGroupRightLeg, kGroupLeftArm, kGroupRightArm};
+}
+
+void TrimEdges(std::span<std::uint8_t> pixels, std::int32_t width, std::int32_t height,
+               int trimColor) {
+  if (!IsTrimmable(trimColor) || width <= 0 || height <= 0) return;
+  const auto trim = static_cast<std::uint8_t>(trimColor);
+  const auto w = static_cast<std::ptrdiff_t>(width);
+  const std::ptrdiff_t n = std::min(w * height, static_cast<std::ptrdiff_t>(pixels.size()));
+  const std::ptrdiff_t bottomRowStart = w * (height - 1);
+  auto at = [&](std::ptrdiff_t i) -> std::uint8_t& { return pixels[static_cast<std::size_t>(i)]; };
+
+  // Clears byte i, then clears the trim-coloured bytes that follow it in steps of `step` until
+  // a byte of another colour or the end of the image.
+  auto clearAndWalk = [&](std::ptrdiff_t i, std::ptrdiff_t step) {
+    at(i) = 0;
+    for (std::ptrdiff_t j = i + step; j >= 0 && j < n && at(j) == trim; j += step) at(j) = 0;
+  };
+
+  for (std::ptrdiff_t i = 0; i < n; ++i) {
+    if (at(i) != trim) continue;
+    if (i < w) {
+      clearAndWalk(i, w);
+    } else if (i >= bottomRowStart) {
+      clearAndWalk(i, -w);
+    } else if (at(i - w) == 0) {
+      clearAndWalk(i, w);
+    } else if (at(i + w) == 0) {
+      clearAndWalk(i, -w);
+    } else if (at(i - 1) == 0) {
+      clearAndWalk(i, 1);
+    } else if (at(i + 1) == 0) {
+      clearAndWalk(i, -1);
+    }
+  }
+}
+
+void PlacePart(FigureModel& model, std::int32_t x, std::int32_t y, std::int32_t width,
+               std::int32_t height, std::span<const std::uint8_t> image, int trimColor) {
+  if (width <= 0 || height <= 0) return;
+  Pixels trimmed;
+  std::span<const std::uint8_t> pixels = image;
+  if (IsTrimmable(trimColor)) {
+    trimmed.assign(image.begin(), image.end());
+    TrimEdges(trimmed, width, height, trimColor);
+    pixels = trimmed;
+  }
+
+  // Bytes the image string lacks count as transparent, and anything outside the canvas is cut,
+  // so a part that does not fit can never write past the canvas.
+  const auto w = static_cast<std::int64_t>(width);
+  const auto canvasWidth = static_cast<std::int64_t>(model.PicWidth);
+  const std::int64_t firstColumn = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x));
+  const std::int64_t endColumn = std::min<std::int64_t>(w, canvasWidth - x);
+  for (std::int64_t row = 0; row < height; ++row) {
+    const std::int64_t canvasRow = y + row;
+    if (canvasRow < 0 || canvasRow >= model.PicHeight) continue;
+    const std::int64_t rowStart = row * w;
+    const std::int64_t rowEnd =
+        std::min<std::int64_t>(rowStart + endColumn, static_cast<std::int64_t>(pixels.size()));
+    std::int64_t i = rowStart + firstColumn;
+    while (i < rowEnd) {
+      if (pixels[static_cast<std::size_t>(i)] == 0) {
+        ++i;
+        continue;
+      }
+      const std::int64_t runStart = i;
+      while (i < rowEnd && pixels[static_cast<std::size_t>(i)] != 0) ++i;
+      const std::int64_t target = (x + (runStart - rowStart)) + canvasRow * canvasWidth;
+      std::memcpy(model.PicData.data() + target, pixels.data() + runStart,
+                  static_cast<std::size_t>(i - runStart));
+    }
+  }
+}
+
+bool ComposeFigure(FigureModel& model) {
+  const GroupOrder order = DrawOrder(model);
+
+  std::int64_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (int part = 1; part <= kPartCount; ++part) {
+    minX = std::min<std::int64_t>(minX, model.PartX[part]);
+    minY = std::min<std::int64_t>(minY, model.PartY[part]);
+    maxX = std::max<std::int64_t>(maxX, std::int64_t{model.PartX[part]} + model.PartWidth[part]);
+    maxY = std::max<std::int64_t>(maxY, std::int64_t{model.PartY[part]} + model.PartHeight[part]);
+  }
+  const std::int64_t w = maxX - minX;
+  const std::int64_t h = maxY - minY;
+  const std::int64_t paddedWidth = (w + 3) / 4 * 4;
+
+  model.PicWidth = 0;
+  model.PicHeight = 0;
+  model.PicData.clear();
+  if (paddedWidth > kMaxCanvasSide || h > kMaxCanvasSide || paddedWidth * h > kMaxCanvasPixels) {
+    return false;
+  }
+
+  for (int part = 1; part <= kPartCount; ++part) {
+    model.PartX[part] = static_cast<std::int32_t>(model.PartX[part] - minX);
+    model.PartY[part] = static_cast<std::int32_t>(model.PartY[part] - minY);
+  }
+  model.PicWidth = static_cast<std::int32_t>(paddedWidth);
+  model.PicHeight = static_cast<std::int32_t>(h);
+  model.PicData.assign(static_cast<std::size_t>(paddedWidth * h), 0);
+
+  for (int group : order) {
+    const GroupParts parts = kGroupParts[static_cast<std::size_t>(group)];
+    for (int part = parts.first; part <= parts.last; ++part) {
+      PlacePart(model, model.PartX[part], model.PartY[part], model.PartWidth[part],
+                model.PartHeight[part], model.PartPixels[part], model.PartTrimColor[part]);
+    }
+  }
+  return true;
+}
+
+}  // namespace limbrig::figure

@@ -1,0 +1,188 @@
+#include "gamedata/loader.h"
+
+#include <array>
+#include <fstream>
+#include <iterator>
+
+#include "gamedata/attach.h"
+#include "gamedata/file_names.h"
+#include "gamedata/genome.h"
+#include "gamedata/sprite.h"
+
+namespace limbrig::gamedata {
+
+namespace fs = std::filesystem;
+using figure::FigureModel;
+using figure::kBody;
+
+namespace {
+
+// The parts that hang on the body, in the order of the pairs on the body's line, and the body
+// region whose breed gives their joints in a creature's load.
+struct BodyJoint {
+  int part;
+  int region;
+};
+constexpr std::array<BodyJoint, 5> kBodyJoints = {{
+    {figure::kHead, 1},
+    {figure::kLeftHip, 4},
+    {figure::kRightHip, 4},
+    {figure::kLeftShoulder, 3},
+    {figure::kRightShoulder, 3},
+}};
+
+constexpr int kBodyRegion = 2;
+
+// Where the part's images come from: per-part files of the breed code, or one creature's own
+// sprite file.
+struct ImageSource {
+  std::optional<fs::path> creatureSprites;
+};
+
+class LoadRun {
+ public:
+  LoadRun(FigureModel& model, GameFiles& files, std::string_view gamePath)
+      : m_model(model), m_files(files), m_gamePath(gamePath) {}
+
+  LoadReport& report() { return m_report; }
+
+  bool CheckPath() {
+    m_report.message = CheckGamePath(m_model, m_files, m_gamePath);
+    return !m_report.message;
+  }
+
+  std::optional<fs::path> FindCreatureFile(const std::string& name) {
+    return m_files.Find(name, Want::kRegularFile);
+  }
+
+  // Loads the body at the origin and the five chains that hang on it. `codeOf` gives the breed
+  // code of a body region.
+  template <typename CodeOf>
+  void LoadFigure(const ImageSource& images, CodeOf codeOf) {
+    const std::string bodyCode = codeOf(kBodyRegion);
+    const std::optional<BreedFile> attach = FindAttachFile(kBody, bodyCode);
+    if (!attach) return;
+    const std::string line = ReadAttachLine(attach->path, kBody, m_model.PartPose[kBody]);
+    m_model.PartX[kBody] = 0;
+    m_model.PartY[kBody] = 0;
+    if (!ReadImage(images, kBody, bodyCode)) return;
+
+    std::string_view rest = line;
+    for (std::size_t i = 0; !rest.empty(); ++i) {
+      const std::optional<Point> point = NextPair(rest);
+      if (!point || i >= kBodyJoints.size()) continue;
+      const BodyJoint joint = kBodyJoints[i];
+      LoadPart(images, codeOf(joint.region), joint.part, Adjusted(*point, joint.part));
+    }
+  }
+
+ private:
+  Point Adjusted(Point at, int part) const {
+    return {at.x + m_model.PartXadj[part], at.y + m_model.PartYadj[part]};
+  }
+
+  std::optional<BreedFile> FindAttachFile(int part, std::string_view code) {
+    return FindBreedFile(
+        [&](std::string_view c) {
+          return AttachFileName(m_gamePath, m_model.BodyDataDir, part, c);
+        },
+        code, m_files);
+  }
+
+  // Reads the part's frame of its pose; false when there is no image, which ends its chain.
+  bool ReadImage(const ImageSource& images, int part, std::string_view code) {
+    const int pose = m_model.PartPose[part];
+    if (images.creatureSprites) {
+      return ReadFrameOrWarn(*images.creatureSprites, SpriteFrameOf(part, pose), part);
+    }
+    const std::optional<BreedFile> sprite = FindBreedFile(
+        [&](std::string_view c) { return PartSpriteFileName(m_gamePath, part, c); }, code, m_files);
+    return sprite && ReadFrameOrWarn(sprite->path, pose, part);
+  }
+
+  bool ReadFrameOrWarn(const fs::path& file, int frame, int part) {
+    if (ReadSpriteFrame(m_model, file, frame, part)) return true;
+    m_report.warnings.push_back("damaged sprite file " + file.string() + " (frame " +
+                                std::to_string(frame) + "): the " +
+                                std::string(figure::PartName(part)) + " is treated as missing");
+    return false;
+  }
+
+  // Places one part so that its own joint lands on `at`, reads its image, and goes on down its
+  // chain from the joint its second pair gives.
+  void LoadPart(const ImageSource& images, const std::string& code, int part, Point at) {
+    const std::optional<BreedFile> attach = FindAttachFile(part, code);
+    if (!attach) return;
+    const std::string line = ReadAttachLine(attach->path, part, m_model.PartPose[part]);
+    std::string_view rest = line;
+    const std::optional<Point> joint = NextPair(rest);
+    if (!joint) return;
+    m_model.PartX[part] = at.x - joint->x;
+    m_model.PartY[part] = at.y - joint->y;
+    if (!ReadImage(images, part, code)) return;
+
+    const std::optional<Point> childJoint = rest.empty() ? std::nullopt : NextPair(rest);
+    const int next = figure::NextPartOf(part);
+    if (!childJoint || next == 0) return;
+    const Point from{m_model.PartX[part] + childJoint->x, m_model.PartY[part] + childJoint->y};
+    LoadPart(images, code, next, Adjusted(from, next));
+  }
+
+  FigureModel& m_model;
+  GameFiles& m_files;
+  std::string m_gamePath;
+  LoadReport m_report;
+};
+
+std::vector<std::uint8_t> ReadWholeFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+LoadReport LoadBreed(FigureModel& model, GameFiles& files, std::string_view gamePath,
+                     std::string_view breedCode) {
+  LoadRun run(model, files, gamePath);
+  if (!run.CheckPath()) return run.report();
+  const std::string code(breedCode);
+  run.LoadFigure(ImageSource{}, [&](int) { return code; });
+  return run.report();
+}
+
+LoadReport LoadMoniker(FigureModel& model, GameFiles& files, std::string_view gamePath,
+                       std::string_view moniker, std::string_view codePrefix) {
+  LoadRun run(model, files, gamePath);
+  if (!run.CheckPath()) return run.report();
+  const std::optional<fs::path> sprites =
+      run.FindCreatureFile(CreatureSpriteFileName(gamePath, moniker));
+  if (!sprites) {
+    run.report().message = NoSpritesMessage();
+    return run.report();
+  }
+  const std::optional<fs::path> genome = run.FindCreatureFile(GenomeFileName(gamePath, moniker));
+  if (!genome) {
+    run.report().message = NoGeneticCodeMessage();
+    return run.report();
+  }
+  const RegionCodes codes = ReadRegionBreeds(ReadWholeFile(*genome), codePrefix);
+  run.LoadFigure(ImageSource{sprites},
+                 [&](int region) { return codes[static_cast<std::size_t>(region)]; });
+  return run.report();
+}
+
+figure::Message NoSpritesMessage() {
+  return {
+      "The Norn with the moniker you specified does not have any sprites. If you have not "
+      "yet hatched this Norn, please hatch it and try again.",
+      "Sprites not found.", figure::MessageKind::kStop};
+}
+
+figure::Message NoGeneticCodeMessage() {
+  return {
+      "The Norn with the moniker you specified does not have any genetic code. If you have "
+      "not yet imported this Norn, please import it and try again.",
+      "Sprites not found.", figure::MessageKind::kStop};
+}
+
+}  // namespace limbrig::gamedata
