@@ -61,7 +61,9 @@ void TrimEdges(std::span<std::uint8_t> pixels, std::int32_t width, std::int32_t 
   if (!IsTrimmable(trimColor) || width <= 0 || height <= 0) return;
   const auto trim = static_cast<std::uint8_t>(trimColor);
   const auto w = static_cast<std::ptrdiff_t>(width);
-  const std::ptrdiff_t n = std::min(w * height, static_cast<std::ptrdiff_t>(pixels.size()));
+  const std::ptrdiff_t n = w * height;
+  // The walks look a whole row up and down, so the image must hold all of its rows.
+  if (static_cast<std::ptrdiff_t>(pixels.size()) < n) return;
   const std::ptrdiff_t bottomRowStart = w * (height - 1);
   auto at = [&](std::ptrdiff_t i) -> std::uint8_t& { return pixels[static_cast<std::size_t>(i)]; };
 
@@ -97,6 +99,7 @@ void PlacePart(FigureModel& model, std::int32_t x, std::int32_t y, std::int32_t 
   std::span<const std::uint8_t> pixels = image;
   if (IsTrimmable(trimColor)) {
     trimmed.assign(image.begin(), image.end());
+    trimmed.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     TrimEdges(trimmed, width, height, trimColor);
     pixels = trimmed;
   }
