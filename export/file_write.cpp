@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -27,25 +28,31 @@ fs::path TemporaryNameBeside(const fs::path& path) {
   return temporary;
 }
 
+std::string Reason(int error) {
+  return error != 0 ? std::strerror(error) : "the file could not be written";
+}
+
 }  // namespace
 
 WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_t> bytes) {
   const fs::path temporary = TemporaryNameBeside(path);
-  // "x" refuses to reuse a name that already exists.
-  std::FILE* file = std::fopen(temporary.c_str(), "wbx");
-  if (file == nullptr) return {false, Describe(path, std::strerror(errno))};
-
-  const bool written =
-      bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int writeError = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return {false, Describe(path, std::strerror(written ? errno : writeError))};
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(temporary, error))) {
+    return {false, Describe(path, "a temporary file of the same name is in the way")};
   }
 
-  std::error_code error;
+  errno = 0;
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  if (!out) return {false, Describe(path, Reason(errno))};
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    const int writeError = errno;
+    fs::remove(temporary, error);
+    return {false, Describe(path, Reason(writeError))};
+  }
+
   fs::rename(temporary, path, error);
   if (error) {
     std::error_code ignored;

@@ -1,7 +1,7 @@
 #include "gamedata/sprite.h"
 
-#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <utility>
 
 #include "figure/compose.h"
@@ -26,28 +26,24 @@ std::int16_t S16At(const std::uint8_t* bytes) {
 
 class FileSource final : public ByteSource {
  public:
-  explicit FileSource(const std::filesystem::path& path) : m_file(std::fopen(path.c_str(), "rb")) {
-    if (m_file != nullptr && std::fseek(m_file, 0, SEEK_END) == 0) {
-      const long size = std::ftell(m_file);
+  explicit FileSource(const std::filesystem::path& path) : m_file(path, std::ios::binary) {
+    if (m_file && m_file.seekg(0, std::ios::end)) {
+      const std::streamoff size = m_file.tellg();
       m_size = size > 0 ? static_cast<std::uint64_t>(size) : 0;
     }
   }
-  ~FileSource() override {
-    if (m_file != nullptr) std::fclose(m_file);
-  }
-  FileSource(const FileSource&) = delete;
-  FileSource& operator=(const FileSource&) = delete;
 
-  bool IsOpen() const { return m_file != nullptr; }
+  bool IsOpen() const { return m_file.is_open(); }
   std::uint64_t Size() const override { return m_size; }
   bool Read(std::uint64_t offset, std::span<std::uint8_t> out) override {
-    if (m_file == nullptr || offset > m_size || out.size() > m_size - offset) return false;
-    if (std::fseek(m_file, static_cast<long>(offset), SEEK_SET) != 0) return false;
-    return std::fread(out.data(), 1, out.size(), m_file) == out.size();
+    if (!m_file || offset > m_size || out.size() > m_size - offset) return false;
+    if (!m_file.seekg(static_cast<std::streamoff>(offset))) return false;
+    m_file.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    return static_cast<std::size_t>(m_file.gcount()) == out.size();
   }
 
  private:
-  std::FILE* m_file;
+  std::ifstream m_file;
   std::uint64_t m_size = 0;
 };
 
