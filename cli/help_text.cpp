@@ -1,0 +1,70 @@
+#include "cli/help_text.h"
+
+namespace limbrig::cli {
+
+std::string_view UsageText() {
+  return "Usage: limbrig-render [OPTIONS] GAME_FOLDER BREED_OR_MONIKER OUTPUT\n"
+         "       limbrig-render --batch FILE\n"
+         "       limbrig-render --help | --version\n";
+}
+
+std::string_view HelpText() {
+  return R"help(Usage: limbrig-render [OPTIONS] GAME_FOLDER BREED_OR_MONIKER OUTPUT
+       limbrig-render --batch FILE
+       limbrig-render --help | --version
+
+Builds the picture of one creature from a game folder, as the window's Create command does,
+and writes it to OUTPUT. The extension of OUTPUT (any letter case) chooses the file type:
+  .bmp   a Windows bitmap, byte for byte what the window's Save writes
+  .spr   a one-image sprite file in the game's own layout
+  .png   an 8-bit indexed PNG with the game palette; palette index 0 is transparent
+
+GAME_FOLDER       the game's installation folder, as typed into Game Path
+                  (C:\Progra~1\Creatu~1 is looked up under the Wine prefix)
+BREED_OR_MONIKER  a breed digit 0 to 9, or the four-character moniker of one creature
+
+Options (they come before GAME_FOLDER; "--" ends them; each may repeat, the last one for a
+part wins; --option=value works as well as --option value):
+  --female            a female creature (default: male)
+                        limbrig-render --female GAME 2 norn.png
+  --species S         0 to 3, or norn or grendel (default: 0, norn)
+                        limbrig-render --species grendel GAME 1 grendel.png
+  --age A             baby, child, adolescent, adult or senior, or the age number
+                      0, 1, 2, 3 or 6 (default: adult)
+                        limbrig-render --age baby GAME 0 baby.png
+  --pose PART=N       the pose of PART: 0 to 25 for the head (13 to 25 with closed eyes),
+                      0 to 9 for the other parts; 0-3 face one way, 4-7 the other,
+                      8 the viewer, 9 away (default: 8)
+                        limbrig-render --pose body=2 --pose head=15 GAME 2 side.png
+  --adjust PART=DX,DY shift PART and the parts below it by DX, DY pixels (default: 0,0)
+                        limbrig-render --adjust left-arm=3,-2 GAME 2 wave.bmp
+  --hide PART         leave PART out of the picture; it still counts for the size
+                        limbrig-render --hide left-arm --hide right-arm GAME 2 out.png
+  --trim PART=C       remove the edge pixels of palette index C from PART (default: 0, none)
+                        limbrig-render --trim head=12 GAME 2 trimmed.png
+  --batch FILE        run every line of FILE as one render: the words of the command line
+                      above without "limbrig-render", split as a shell splits them (blanks
+                      separate, single and double quotes group, a backslash keeps the next
+                      character; nothing is expanded). Blank lines and lines starting with
+                      # are skipped; a failing line is reported as "line N: ..." and the
+                      others still run.
+                        limbrig-render --batch renders.txt
+                      where renders.txt holds lines such as
+                        --age child --pose head=4 'C:\Progra~1\Creatu~1' ABCD child.png
+  --help              show this page
+  --version           show the version
+
+PART is a number 1 to 12, a file letter A to L, or a name in any letter case with blanks or
+hyphens: head, body, left-hip, left-leg, left-foot, right-hip, right-leg, right-foot,
+left-shoulder, left-arm, right-shoulder, right-arm.
+
+On success the size of the picture is printed ("Image: 96×121", or "(No image)" when
+nothing was found to draw) and the exit status is 0. A message of the Create command
+(a wrong game folder, an invalid pose, a bad breed or moniker, a creature without sprites
+or genetic code) is printed as "TITLE: TEXT", exits with 1 and writes nothing; so does a
+file that cannot be written, and an older file of that name is kept. Damaged game files
+are reported as warnings and the picture is made without them. Usage errors exit with 2.
+)help";
+}
+
+}  // namespace limbrig::cli

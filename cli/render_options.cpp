@@ -1,0 +1,239 @@
+#include "cli/render_options.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+
+namespace limbrig::cli {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return lower;
+}
+
+// A whole decimal number within [low, high], the whole text and nothing else.
+std::optional<int> ParseInt(std::string_view text, int low, int high) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc{} || stop != end || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<std::int16_t> ParseInt16(std::string_view text) {
+  const auto value = ParseInt(text, std::numeric_limits<std::int16_t>::min(),
+                              std::numeric_limits<std::int16_t>::max());
+  if (!value) return std::nullopt;
+  return static_cast<std::int16_t>(*value);
+}
+
+std::optional<int> ParseSpecies(std::string_view text) {
+  const std::string lower = Lower(text);
+  if (lower == "norn") return 0;
+  if (lower == "grendel") return 1;
+  return ParseInt(text, 0, 3);
+}
+
+std::optional<int> ParseAge(std::string_view text) {
+  constexpr std::array<std::pair<std::string_view, int>, 5> kAges{
+      {{"baby", 0}, {"child", 1}, {"adolescent", 2}, {"adult", 3}, {"senior", 6}}};
+  const std::string lower = Lower(text);
+  for (const auto& [name, age] : kAges) {
+    if (lower == name) return age;
+  }
+  const auto number = ParseInt(text, 0, 6);
+  if (number && *number != 4 && *number != 5) return number;
+  return std::nullopt;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// The words of a command line, one at a time, with the error of the first misuse.
+class WordParser {
+ public:
+  explicit WordParser(const std::vector<std::string>& words) : m_words(words) {}
+
+  ParsedRender Parse() {
+    RenderJob job;
+    std::vector<std::string> positional;
+    bool optionsEnded = false;
+    for (m_next = 0; m_next < m_words.size() && m_error.empty();) {
+      const std::string& word = m_words[m_next++];
+      if (optionsEnded || word.size() < 2 || word[0] != '-') {
+        optionsEnded = true;
+        positional.push_back(word);
+      } else if (word == "--") {
+        optionsEnded = true;
+      } else {
+        Option(word, job);
+      }
+    }
+    if (m_error.empty()) Positional(positional, job);
+    if (!m_error.empty()) return {std::nullopt, m_error};
+    return {std::move(job), {}};
+  }
+
+ private:
+  void Option(const std::string& word, RenderJob& job) {
+    // "--age=baby" and "--age baby" both work.
+    const std::size_t equals = word.find('=');
+    const std::string name = word.substr(0, equals);
+    const auto value = [&]() -> std::optional<std::string> {
+      if (equals != std::string::npos) return word.substr(equals + 1);
+      if (m_next < m_words.size()) return m_words[m_next++];
+      m_error = "option " + name + " needs a value";
+      return std::nullopt;
+    };
+    if (name == "--female") {
+      if (equals != std::string::npos) m_error = "option --female takes no value";
+      job.request.female = true;
+    } else if (name == "--species") {
+      if (const auto text = value()) Set(job.request.species, ParseSpecies(*text), name, *text);
+    } else if (name == "--age") {
+      if (const auto text = value()) Set(job.request.age, ParseAge(*text), name, *text);
+    } else if (name == "--pose" || name == "--trim") {
+      if (const auto text = value()) {
+        auto& table = name == "--pose" ? job.parts.pose : job.parts.trimColor;
+        PartValue(*text, name, [&](int part, std::string_view v) {
+          const auto number = ParseInt16(v);
+          if (number) table[part] = *number;
+          return number.has_value();
+        });
+      }
+    } else if (name == "--adjust") {
+      if (const auto text = value()) {
+        PartValue(*text, name, [&](int part, std::string_view v) {
+          const std::size_t comma = v.find(',');
+          if (comma == std::string_view::npos) return false;
+          const auto dx = ParseInt16(v.substr(0, comma));
+          const auto dy = ParseInt16(v.substr(comma + 1));
+          if (!dx || !dy) return false;
+          job.parts.xadj[part] = *dx;
+          job.parts.yadj[part] = *dy;
+          return true;
+        });
+      }
+    } else if (name == "--hide") {
+      if (const auto text = value()) {
+        const int part = ParsePart(*text);
+        if (part == 0)
+          m_error = BadPart(*text);
+        else
+          job.parts.visible[part] = 0;
+      }
+    } else {
+      m_error = "unknown option " + Quoted(word);
+    }
+  }
+
+  // PART=VALUE: the part, then the value handed to `assign`, which says whether it was good.
+  template <typename Assign>
+  void PartValue(std::string_view text, const std::string& option, Assign assign) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) {
+      m_error = "option " + option + " needs PART=VALUE, not " + Quoted(text);
+      return;
+    }
+    const int part = ParsePart(text.substr(0, equals));
+    if (part == 0) {
+      m_error = BadPart(text.substr(0, equals));
+    } else if (!assign(part, text.substr(equals + 1))) {
+      m_error = "bad value " + Quoted(text.substr(equals + 1)) + " for " + option;
+    }
+  }
+
+  void Set(int& target, std::optional<int> parsed, const std::string& option,
+           std::string_view text) {
+    if (parsed)
+      target = *parsed;
+    else
+      m_error = "bad value " + Quoted(text) + " for " + option;
+  }
+
+  static std::string BadPart(std::string_view text) {
+    return "unknown part " + Quoted(text) +
+           " (a number 1 to 12, a letter A to L or a name such as left-arm)";
+  }
+
+  void Positional(const std::vector<std::string>& positional, RenderJob& job) {
+    if (positional.size() < 3) {
+      m_error = "missing argument: GAME_FOLDER BREED_OR_MONIKER OUTPUT expected";
+      return;
+    }
+    if (positional.size() > 3) {
+      m_error = "too many arguments from " + Quoted(positional[3]);
+      return;
+    }
+    const auto format = FormatOfOutput(positional[2]);
+    if (!format) {
+      m_error = "unknown output type " + Quoted(positional[2]) + ": use .bmp, .spr or .png";
+      return;
+    }
+    job.request.gamePath = positional[0];
+    job.request.breedOrMoniker = positional[1];
+    job.output = positional[2];
+    job.format = *format;
+  }
+
+  const std::vector<std::string>& m_words;
+  std::size_t m_next = 0;
+  std::string m_error;
+};
+
+}  // namespace
+
+PartSettings::PartSettings() {
+  const figure::FigureModel startUp;
+  pose = startUp.PartPose;
+  visible = startUp.PartVisible;
+  trimColor = startUp.PartTrimColor;
+  xadj = startUp.PartXadj;
+  yadj = startUp.PartYadj;
+}
+
+void PartSettings::ApplyTo(figure::FigureModel& model) const {
+  model.PartPose = pose;
+  model.PartVisible = visible;
+  model.PartTrimColor = trimColor;
+  model.PartXadj = xadj;
+  model.PartYadj = yadj;
+}
+
+ParsedRender ParseRenderWords(const std::vector<std::string>& words) {
+  return WordParser(words).Parse();
+}
+
+int ParsePart(std::string_view text) {
+  if (const auto number = ParseInt(text, 1, figure::kPartCount)) return *number;
+  const std::string lower = Lower(text);
+  if (lower.size() == 1 && lower[0] >= 'a' && lower[0] < 'a' + figure::kPartCount) {
+    return lower[0] - 'a' + 1;
+  }
+  for (int part = 1; part <= figure::kPartCount; ++part) {
+    std::string name = Lower(figure::PartName(part));
+    if (lower == name) return part;
+    std::replace(name.begin(), name.end(), ' ', '-');
+    if (lower == name) return part;
+  }
+  return 0;
+}
+
+std::optional<OutputFormat> FormatOfOutput(std::string_view output) {
+  const std::size_t dot = output.rfind('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  const std::string extension = Lower(output.substr(dot + 1));
+  if (extension == "bmp") return OutputFormat::kBmp;
+  if (extension == "spr") return OutputFormat::kSpr;
+  if (extension == "png") return OutputFormat::kPng;
+  return std::nullopt;
+}
+
+}  // namespace limbrig::cli

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "figure/model.h"
+#include "gamedata/create.h"
+
+namespace limbrig::cli {
+
+enum class OutputFormat { kBmp, kSpr, kPng };
+
+// The per-part settings a render starts from: the start-up defaults with the options applied.
+struct PartSettings {
+  PartSettings();
+  figure::PartTable<std::int16_t> pose{};
+  figure::PartTable<std::int16_t> visible{};
+  figure::PartTable<std::int16_t> trimColor{};
+  figure::PartTable<std::int16_t> xadj{};
+  figure::PartTable<std::int16_t> yadj{};
+
+  void ApplyTo(figure::FigureModel& model) const;
+};
+
+// One render: the Create command's inputs, the part settings and where the picture goes.
+struct RenderJob {
+  gamedata::CreateRequest request;
+  PartSettings parts;
+  std::string output;
+  OutputFormat format = OutputFormat::kPng;
+};
+
+struct ParsedRender {
+  std::optional<RenderJob> job;
+  std::string error;  // the usage error when there is no job
+};
+
+// Reads the words of one render: options, then GAME_FOLDER BREED_OR_MONIKER OUTPUT. Options end
+// at the first word that does not start with "-" or after "--", so a breed or moniker text that
+// starts with "-" still reaches the Create checks.
+ParsedRender ParseRenderWords(const std::vector<std::string>& words);
+
+// A part as the options name it: 1 to 12, a file letter A to L, or a part name with blanks or
+// hyphens, in any letter case. 0 if it names no part.
+int ParsePart(std::string_view text);
+
+// The format that OUTPUT's extension (after its last dot, any letter case) names.
+std::optional<OutputFormat> FormatOfOutput(std::string_view output);
+
+}  // namespace limbrig::cli

@@ -1,0 +1,66 @@
+#include "cli/shell_words.h"
+
+namespace limbrig::cli {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool EscapableInDoubleQuotes(char c) { return c == '$' || c == '`' || c == '"' || c == '\\'; }
+
+}  // namespace
+
+SplitWords SplitShellWords(std::string_view line) {
+  SplitWords result;
+  std::string word;
+  bool inWord = false;  // a quote pair makes a word even when it holds nothing
+  std::size_t i = 0;
+  const auto endWord = [&] {
+    if (inWord) result.words.push_back(word);
+    word.clear();
+    inWord = false;
+  };
+  while (i < line.size()) {
+    const char c = line[i++];
+    if (IsBlank(c)) {
+      endWord();
+    } else if (c == '\'') {
+      const std::size_t close = line.find('\'', i);
+      if (close == std::string_view::npos) {
+        result.error = "unclosed single quote";
+        return result;
+      }
+      word.append(line.substr(i, close - i));
+      i = close + 1;
+      inWord = true;
+    } else if (c == '"') {
+      inWord = true;
+      bool closed = false;
+      while (i < line.size() && !closed) {
+        const char d = line[i++];
+        if (d == '"') {
+          closed = true;
+        } else if (d == '\\' && i < line.size() && EscapableInDoubleQuotes(line[i])) {
+          word += line[i++];
+        } else {
+          word += d;
+        }
+      }
+      if (!closed) {
+        result.error = "unclosed double quote";
+        return result;
+      }
+    } else if (c == '\\') {
+      // A backslash at the end of the line would join the next one in a shell; lines stand
+      // alone here, so it is dropped.
+      if (i < line.size()) word += line[i++];
+      inWord = true;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  endWord();
+  return result;
+}
+
+}  // namespace limbrig::cli
