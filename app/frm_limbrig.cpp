@@ -1,0 +1,210 @@
+#include "app/frm_limbrig.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include "app/picture_box.h"
+
+namespace limbrig::app {
+
+namespace {
+
+// The layout is given in twips; 15 twips make one pixel.
+constexpr int kTwipsPerPixel = 15;
+
+QRect Twips(int left, int top, int width, int height) {
+  return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+          height / kTwipsPerPixel};
+}
+
+template <typename Widget>
+Widget* Place(QWidget* client, const char* name, const QRect& box) {
+  auto* widget = new Widget(client);
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setGeometry(box);
+  return widget;
+}
+
+template <typename Widget>
+Widget* Place(QWidget* client, const char* name, const QString& text, const QRect& box) {
+  Widget* widget = Place<Widget>(client, name, box);
+  widget->setText(text);
+  return widget;
+}
+
+QLabel* PlaceLabel(QWidget* client, const char* name, const QString& text, Qt::Alignment align,
+                   const QRect& box) {
+  auto* label = Place<QLabel>(client, name, text, box);
+  label->setAlignment(align | Qt::AlignTop);
+  return label;
+}
+
+// The window's font, and the one the two picture labels name themselves; the fixed layout is
+// measured for it.
+QFont PictureLabelFont() {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPointSizeF(8.25);
+  font.setWeight(QFont::Normal);
+  return font;
+}
+
+QAction* AddItem(QMenu* menu, const char* name, const QString& text) {
+  QAction* item = menu->addAction(text);
+  item->setObjectName(QString::fromLatin1(name));
+  return item;
+}
+
+QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& title) {
+  QMenu* menu = bar->addMenu(title);
+  menu->setObjectName(QString::fromLatin1(name));
+  return menu;
+}
+
+}  // namespace
+
+FrmLimbrig::FrmLimbrig(const QString& gamePath, std::unique_ptr<UserDialogs> dialogs,
+                       QWidget* parent)
+    : QMainWindow(parent),
+      m_paletteQuads(exporter::BuildPalette()),
+      m_colors(exporter::PaletteColors()),
+      m_headers(exporter::InitBitmapHeaders(m_paletteQuads)),
+      m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<DialogUserDialogs>()) {
+  BuildControls();
+  ConnectControls();
+  TxtCreaturesPath->setText(gamePath);
+  LoadWindow();
+  UpdateEnabledStates();
+}
+
+FrmLimbrig::~FrmLimbrig() = default;
+
+void FrmLimbrig::BuildControls() {
+  setObjectName(QStringLiteral("FrmLimbrig"));
+  setWindowTitle(QStringLiteral("Limbrig 2.01"));
+  setFont(PictureLabelFont());
+  auto* client = new QWidget(this);
+  client->setFixedSize(Twips(0, 0, 6435, 3615).size());
+  setCentralWidget(client);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  move(Twips(1110, 1755, 0, 0).topLeft());
+
+  Picture1 = Place<PictureBox>(client, "Picture1", Twips(120, 120, 2415, 2415));
+  CboPart = Place<QComboBox>(client, "CboPart", Twips(2640, 120, 2055, 315));
+  PlaceLabel(client, "Label4", tr("X adjust"), Qt::AlignRight, Twips(4800, 150, 735, 255));
+  TxtXadj = Place<QLineEdit>(client, "TxtXadj", Twips(5640, 120, 615, 285));
+  PlaceLabel(client, "Label5", tr("Y adjust"), Qt::AlignRight, Twips(4800, 510, 735, 255));
+  TxtYadj = Place<QLineEdit>(client, "TxtYadj", Twips(5640, 480, 615, 285));
+  PlaceLabel(client, "Label3", tr("Pose #"), Qt::AlignRight, Twips(2760, 630, 735, 255));
+  TxtPose = Place<QLineEdit>(client, "TxtPose", Twips(3600, 600, 615, 285));
+  ChkVisible = Place<QCheckBox>(client, "ChkVisible", tr("Visible"), Twips(2880, 960, 855, 255));
+  ChkVisible->setChecked(true);
+  PlaceLabel(client, "Label6", tr("Trim Color"), Qt::AlignRight, Twips(4440, 990, 975, 255));
+  TxtTrimColor = Place<QLineEdit>(client, "TxtTrimColor", Twips(5520, 960, 735, 285));
+  ChkUpdate = Place<QCheckBox>(client, "ChkUpdate", tr("Update image as changes are made"),
+                               Twips(2760, 1320, 3495, 255));
+  PlaceLabel(client, "Label7", tr("Species"), Qt::AlignLeft, Twips(3000, 1680, 1335, 255));
+  CboSpecies = Place<QComboBox>(client, "CboSpecies", Twips(3000, 1920, 1335, 315));
+  OptMale = Place<QRadioButton>(client, "OptMale", tr("Male"), Twips(4680, 1800, 975, 255));
+  OptMale->setChecked(true);
+  OptFemale = Place<QRadioButton>(client, "OptFemale", tr("Female"), Twips(4680, 2040, 975, 255));
+  PlaceLabel(client, "Label8", tr("Age"), Qt::AlignLeft, Twips(3000, 2400, 1335, 255));
+  CboAge = Place<QComboBox>(client, "CboAge", Twips(3000, 2640, 1335, 315));
+  PlaceLabel(client, "Label1", tr("Breed/Moniker"), Qt::AlignHCenter, Twips(4560, 2400, 1335, 255));
+  TxtFilename =
+      Place<QLineEdit>(client, "TxtFilename", QStringLiteral("2"), Twips(4560, 2640, 1335, 285));
+  LblPicSize = PlaceLabel(client, "LblPicSize", tr("(No image)"), Qt::AlignLeft,
+                          Twips(120, 2520, 2415, 255));
+  LblPicColor =
+      PlaceLabel(client, "LblPicColor", QString(), Qt::AlignLeft, Twips(120, 2760, 2415, 255));
+  LblPicSize->setFont(PictureLabelFont());
+  LblPicColor->setFont(PictureLabelFont());
+  BtnCreate = Place<QPushButton>(client, "BtnCreate", tr("Create"), Twips(120, 3000, 1215, 495));
+  BtnSave = Place<QPushButton>(client, "BtnSave", tr("Save"), Twips(1320, 3000, 1215, 495));
+  PlaceLabel(client, "Label2", tr("Game Path"), Qt::AlignLeft, Twips(3240, 3000, 2415, 255));
+  TxtCreaturesPath = Place<QLineEdit>(client, "TxtCreaturesPath", Twips(3240, 3240, 2415, 285));
+
+  QWidget* const tabOrder[] = {CboPart,      TxtPose,     ChkVisible,       TxtXadj,   TxtYadj,
+                               TxtTrimColor, ChkUpdate,   CboSpecies,       CboAge,    OptMale,
+                               OptFemale,    TxtFilename, TxtCreaturesPath, BtnCreate, BtnSave};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+  MnuPoses = AddMenu(menuBar(), "MnuPoses", tr("&Poses"));
+  MnuAllPose = AddItem(MnuPoses, "MnuAllPose", tr("Set all parts to this pose"));
+  MnuSubPose = AddItem(MnuPoses, "MnuSubPose", tr("Set all sub-limbs to this pose"));
+  MnuEyesPose = AddItem(MnuPoses, "MnuEyesPose", tr("Open/close eyes"));
+  MnuAdjust = AddMenu(menuBar(), "MnuAdjust", tr("&Adjustments"));
+  MnuAdjustReset = AddItem(MnuAdjust, "MnuAdjustReset", tr("Reset to 0,0"));
+  MnuVisible = AddMenu(menuBar(), "MnuVisible", tr("&Visible"));
+  MnuAllVisible = AddItem(MnuVisible, "MnuAllVisible", tr("Make all parts visible"));
+  MnuToggleVisible = AddItem(MnuVisible, "MnuToggleVisible", tr("Toggle visible/invisible parts"));
+  MnuSubVisible = AddItem(MnuVisible, "MnuSubVisible", tr("Make sub-limbs visible/invisible"));
+}
+
+void FrmLimbrig::ConnectControls() {
+  connect(BtnCreate, &QPushButton::clicked, this, &FrmLimbrig::BtnCreate_Click);
+  connect(BtnSave, &QPushButton::clicked, this, &FrmLimbrig::BtnSave_Click);
+  connect(CboPart, &QComboBox::currentIndexChanged, this, &FrmLimbrig::ShowPartValues);
+  connect(ChkVisible, &QCheckBox::toggled, this, &FrmLimbrig::ChkVisible_Click);
+  connect(TxtPose, &QLineEdit::textChanged, this,
+          [this] { StoreTypedValue(TxtPose, m_model.PartPose); });
+  connect(TxtXadj, &QLineEdit::textChanged, this,
+          [this] { StoreTypedValue(TxtXadj, m_model.PartXadj); });
+  connect(TxtYadj, &QLineEdit::textChanged, this,
+          [this] { StoreTypedValue(TxtYadj, m_model.PartYadj); });
+  connect(TxtTrimColor, &QLineEdit::textChanged, this,
+          [this] { StoreTypedValue(TxtTrimColor, m_model.PartTrimColor); });
+  connect(TxtFilename, &QLineEdit::textChanged, this, &FrmLimbrig::TxtFilename_Change);
+  connect(Picture1, &PictureBox::MouseDown, this, &FrmLimbrig::Picture1_MouseDown);
+
+  connect(MnuAllPose, &QAction::triggered, this,
+          [this] { EndMenuCommand(figure::AllPose(m_model, SelectedPart())); });
+  connect(MnuSubPose, &QAction::triggered, this,
+          [this] { EndMenuCommand(figure::SubPose(m_model, SelectedPart())); });
+  connect(MnuEyesPose, &QAction::triggered, this,
+          [this] { EndMenuCommand(figure::EyesPose(m_model)); });
+  connect(MnuAdjustReset, &QAction::triggered, this,
+          [this] { EndMenuCommand(figure::AdjustReset(m_model)); });
+  connect(MnuAllVisible, &QAction::triggered, this,
+          [this] { EndMenuCommand(figure::AllVisible(m_model)); });
+  connect(MnuToggleVisible, &QAction::triggered, this,
+          [this] { EndMenuCommand(figure::ToggleVisible(m_model)); });
+  connect(MnuSubVisible, &QAction::triggered, this,
+          [this] { EndMenuCommand(figure::SubVisible(m_model, SelectedPart())); });
+}
+
+void FrmLimbrig::LoadWindow() {
+  {
+    const QSignalBlocker quiet(CboPart);
+    CboPart->clear();
+    for (int part = 1; part <= figure::kPartCount; ++part) {
+      CboPart->addItem(QString::fromUtf8(figure::PartName(part).data(),
+                                         static_cast<qsizetype>(figure::PartName(part).size())));
+    }
+  }
+  CboSpecies->clear();
+  CboSpecies->addItems({tr("Norn"), tr("Grendel"), tr("(undef 2)"), tr("(undef 3)")});
+  CboSpecies->setCurrentIndex(0);
+  CboAge->clear();
+  const std::pair<QString, int> ages[] = {{tr("Baby"), 0},
+                                          {tr("Child"), 1},
+                                          {tr("Adolescent"), 2},
+                                          {tr("Adult"), 3},
+                                          {tr("Senior"), 6}};
+  for (const auto& [name, number] : ages) CboAge->addItem(name, number);
+  CboAge->setCurrentIndex(3);
+  m_model.ResetPartSettings();
+  CboPart->setCurrentIndex(figure::kBody - 1);
+}
+
+void FrmLimbrig::UpdateEnabledStates() { BtnSave->setEnabled(m_created); }
+
+}  // namespace limbrig::app

@@ -1,0 +1,183 @@
+// The window's commands: Create, part editing, the menu commands, the pixel inspector and Save.
+// Each reads the controls, runs the core on the figure model and shows what comes back.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <cmath>
+
+#include "app/frm_limbrig.h"
+#include "app/picture_box.h"
+#include "export/file_write.h"
+
+namespace limbrig::app {
+
+namespace {
+
+bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+bool IsAsciiLetterOrDigit(char32_t c) {
+  return IsAsciiDigit(c) || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+}
+
+// The breed/moniker text with one byte per character as the checks count them; characters
+// beyond ASCII, which no check accepts, become "?".
+std::string OneBytePerCharacter(const QString& text) {
+  std::string bytes;
+  for (char32_t c : text.toUcs4()) bytes.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return bytes;
+}
+
+// Texts of the breed/moniker box that a Create accepts: one digit or four letters and digits.
+// Half-typed monikers start nothing.
+bool IsCompleteBreedOrMoniker(const QString& text) {
+  const std::u32string chars = text.toStdU32String();
+  if (chars.size() == 1) return IsAsciiDigit(chars[0]);
+  return chars.size() == 4 && std::all_of(chars.begin(), chars.end(), IsAsciiLetterOrDigit);
+}
+
+// The canvas as an indexed image in the palette's colours, index 0 transparent. It refers to
+// the canvas's bytes, so it is drawn at once and not kept.
+QImage CanvasImage(const figure::FigureModel& model, const exporter::PaletteColorTable& colors) {
+  const auto pixelCount =
+      static_cast<std::size_t>(model.PicWidth) * static_cast<std::size_t>(model.PicHeight);
+  if (model.PicWidth <= 0 || model.PicHeight <= 0 || model.PicData.size() < pixelCount) return {};
+  QImage image(model.PicData.data(), model.PicWidth, model.PicHeight, model.PicWidth,
+               QImage::Format_Indexed8);
+  QList<QRgb> table(static_cast<qsizetype>(colors.size()));
+  std::transform(colors.begin(), colors.end(), table.begin(),
+                 [](std::uint32_t color) { return QRgb{0xFF000000u | color}; });
+  table[exporter::kTransparentIndex] = qRgba(0, 0, 0, 0);
+  image.setColorTable(table);
+  return image;
+}
+
+QString PixelCaption(const figure::FigureModel& model, double x, double y) {
+  if (x < 0 || y < 0 || x >= model.PicWidth || y >= model.PicHeight) return {};
+  const auto index = static_cast<std::size_t>(x) +
+                     static_cast<std::size_t>(y) * static_cast<std::size_t>(model.PicWidth);
+  if (index >= model.PicData.size()) return {};
+  return QStringLiteral("(%1,%2)  Color %3")
+      .arg(static_cast<int>(x))
+      .arg(static_cast<int>(y))
+      .arg(model.PicData[index]);
+}
+
+std::filesystem::path HostPath(const QString& path) {
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+}  // namespace
+
+int FrmLimbrig::SelectedPart() const {
+  const int position = CboPart->currentIndex();
+  return position < 0 ? 0 : position + 1;
+}
+
+void FrmLimbrig::ShowPartValues() {
+  const int part = SelectedPart();
+  if (part == 0) return;
+  // A refill only shows the tables; it must not store them again or start a Create.
+  const QSignalBlocker quietPose(TxtPose);
+  const QSignalBlocker quietXadj(TxtXadj);
+  const QSignalBlocker quietYadj(TxtYadj);
+  const QSignalBlocker quietVisible(ChkVisible);
+  const QSignalBlocker quietTrim(TxtTrimColor);
+  TxtPose->setText(QString::number(m_model.PartPose[part]));
+  TxtXadj->setText(QString::number(m_model.PartXadj[part]));
+  TxtYadj->setText(QString::number(m_model.PartYadj[part]));
+  ChkVisible->setChecked(m_model.PartVisible[part] != 0);
+  TxtTrimColor->setText(QString::number(m_model.PartTrimColor[part]));
+}
+
+gamedata::CreateRequest FrmLimbrig::CurrentRequest() const {
+  gamedata::CreateRequest request;
+  request.breedOrMoniker = OneBytePerCharacter(TxtFilename->text());
+  request.female = OptFemale->isChecked();
+  request.species = CboSpecies->currentIndex();
+  request.age = CboAge->currentData().toInt();
+  request.gamePath = TxtCreaturesPath->text().toStdString();
+  return request;
+}
+
+void FrmLimbrig::RunCreate() {
+  const gamedata::CreateResult result = gamedata::RunCreate(m_model, m_files, CurrentRequest());
+  if (result.refillPartValues) ShowPartValues();
+  if (result.message) m_dialogs->ShowMessage(this, *result.message);
+  if (!result.checksPassed) return;
+  Picture1->Clear();
+  Picture1->DrawImage(CanvasImage(m_model, m_colors));
+  m_created = true;
+  UpdateEnabledStates();
+  LblPicSize->setText(QString::fromStdString(result.sizeLabel));
+}
+
+void FrmLimbrig::AutomaticUpdate() {
+  if (ChkUpdate->isChecked()) RunCreate();
+}
+
+void FrmLimbrig::BtnCreate_Click() { RunCreate(); }
+
+void FrmLimbrig::StoreTypedValue(const QLineEdit* box, figure::PartTable<std::int16_t>& table) {
+  const int part = SelectedPart();
+  if (part == 0) return;
+  if (const auto value = figure::ReadTypedNumber(box->text().toStdString())) table[part] = *value;
+  AutomaticUpdate();
+}
+
+void FrmLimbrig::ChkVisible_Click() {
+  const int part = SelectedPart();
+  if (part == 0) return;
+  m_model.PartVisible[part] = ChkVisible->isChecked() ? 1 : 0;
+  AutomaticUpdate();
+}
+
+void FrmLimbrig::TxtFilename_Change() {
+  if (IsCompleteBreedOrMoniker(TxtFilename->text())) AutomaticUpdate();
+}
+
+void FrmLimbrig::EndMenuCommand(figure::CommandEnd end) {
+  if (end == figure::CommandEnd::kStopped) return;
+  AutomaticUpdate();
+  if (end == figure::CommandEnd::kUpdateAndShowValues) ShowPartValues();
+}
+
+void FrmLimbrig::Picture1_MouseDown(QPointF position) {
+  LblPicColor->setText(PixelCaption(m_model, std::floor(position.x()), std::floor(position.y())));
+}
+
+QString FrmLimbrig::SaveFolder() const {
+  return m_lastSaveFolder.isEmpty() ? QDir::currentPath() : m_lastSaveFolder;
+}
+
+void FrmLimbrig::BtnSave_Click() {
+  const std::optional<QString> chosen = m_dialogs->AskSaveFile(this, SaveFolder());
+  if (!chosen || chosen->isEmpty()) return;
+  const QFileInfo file(*chosen);
+  // The next dialog opens here, even when this name is refused.
+  m_lastSaveFolder = file.absolutePath();
+
+  const auto format = exporter::SaveFormatOfTitle(file.fileName().toStdString());
+  if (!format) {
+    m_dialogs->ShowMessage(this, exporter::ExtensionMessage());
+    return;
+  }
+  const exporter::Bytes bytes =
+      *format == exporter::SaveFormat::kBmp
+          ? exporter::EncodeBmp(m_headers, m_model.PicWidth, m_model.PicHeight, m_model.PicData)
+          : exporter::EncodeSpr(m_model.PicWidth, m_model.PicHeight, m_model.PicData);
+  const exporter::WriteResult written = exporter::WriteFileReplacing(HostPath(*chosen), bytes);
+  if (!written.ok) {
+    m_dialogs->ShowMessage(this, {written.error, "Save failed", figure::MessageKind::kStop});
+  }
+}
+
+}  // namespace limbrig::app

@@ -1,0 +1,39 @@
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
+#include <cstdio>
+
+#include "app/frm_limbrig.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Limbrig"));
+  QApplication::setApplicationVersion(QStringLiteral("2.01"));
+  QApplication::setDesktopFileName(QStringLiteral("limbrig"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/limbrig.png")));
+
+  QCommandLineParser options;
+  options.setApplicationDescription(
+      QStringLiteral("Composes a still picture of one creature from the game's data files."));
+  options.addHelpOption();
+  options.addVersionOption();
+  options.addPositionalArgument(
+      QStringLiteral("GAME_FOLDER"),
+      QStringLiteral("The game's folder, put into the Game Path box (default %1).")
+          .arg(QString::fromLatin1(limbrig::app::kDefaultGamePath)),
+      QStringLiteral("[GAME_FOLDER]"));
+  options.process(application);
+  const QStringList arguments = options.positionalArguments();
+  if (arguments.size() > 1) {
+    std::fputs(qPrintable(QStringLiteral("limbrig: give at most one game folder.\n\n") +
+                          options.helpText()),
+               stderr);
+    return 2;
+  }
+
+  limbrig::app::FrmLimbrig window(arguments.isEmpty()
+                                      ? QString::fromLatin1(limbrig::app::kDefaultGamePath)
+                                      : arguments.first());
+  window.show();
+  return QApplication::exec();
+}

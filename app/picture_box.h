@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+#include <QPixmap>
+#include <QPointF>
+
+namespace limbrig::app {
+
+// The picture box of the window: a sunken frame around a drawing area that keeps what is drawn
+// into it, so the figure survives being covered and uncovered. Positions are logical pixels with
+// (0, 0) at the top-left of the drawing area.
+class PictureBox : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit PictureBox(QWidget* parent = nullptr);
+
+  // Fills the drawing area with the background colour.
+  void Clear();
+
+  // Draws `image` with its top-left pixel at the top-left of the drawing area, one image pixel
+  // per logical pixel; transparent pixels leave what the box showed, and whatever lies beyond
+  // the box is cut.
+  void DrawImage(const QImage& image);
+
+ signals:
+  // Any mouse button pressed over the box, at the position in drawing-area coordinates.
+  void MouseDown(QPointF position);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QColor Background() const;
+
+  QPixmap m_retained;
+};
+
+}  // namespace limbrig::app
