@@ -1,0 +1,171 @@
+// limbrig-render --batch: one render per line, words split as a shell splits them, each render
+// from start-up defaults, failures reported by line number while the other lines still run.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/cli/render_runner.h"
+#include "tests/support/game_folder_writer.h"
+
+namespace limbrig::clitest {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::GameFolderBuilder;
+using testsupport::ReadBytes;
+using testsupport::TempFolder;
+
+const std::string kStandardSize = "Image: 24\u00D743\n";
+
+class BatchCli : public ::testing::Test {
+ protected:
+  // A game folder whose name holds a blank, so that lines must quote it.
+  BatchCli() : m_game(m_temp.path() / "My Game") { m_game.WriteStandardBreed("032"); }
+
+  // Writes the batch file and runs it with the temp folder as the working folder, so that the
+  // lines can name their outputs without folders.
+  RunResult RunBatch(const std::string& text) {
+    testsupport::WriteText(m_temp.path() / "batch.txt", text);
+    RunOptions options;
+    options.workingFolder = m_temp.path();
+    return RunRender({"--batch", "batch.txt"}, options);
+  }
+
+  std::string Game() const { return m_game.GamePath(); }
+  Bytes Output(const std::string& name) const { return ReadBytes(m_temp.path() / name); }
+  bool Exists(const std::string& name) const { return fs::exists(m_temp.path() / name); }
+
+  TempFolder m_temp;
+  GameFolderBuilder m_game;
+};
+
+TEST_F(BatchCli, FailingLinesAreReportedByNumberAndTheOthersRun) {
+  const RunResult run = RunBatch(
+      "# renders of the standard figure\n"
+      "\n"
+      "'" +
+      Game() +
+      "' 2 one.spr\n"
+      "--bogus '" +
+      Game() +
+      "' 2 two.spr\n"
+      "\"" +
+      Game() +
+      "\" x three.spr\n"
+      "   # an indented comment\n"
+      "  \t \n"
+      "--hide head \"" +
+      Game() +
+      "\" 2 four.spr\n"
+      "'" +
+      Game() +
+      "' \"\" five.spr\n"
+      "--pose 'right arm=3' '" +
+      Game() + "' 2 six.bmp\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, kStandardSize + kStandardSize + kStandardSize);
+  EXPECT_EQ(run.err,
+            "line 4: unknown option '--bogus'\n"
+            "line 5: Incorrect breed: You must specify a number from 0 to 9 to use for the "
+            "breed.\n"
+            "line 9: Incorrect breed/moniker: The breed number must be exactly 1 character long; "
+            "if you use a creature's moniker, it must be 4 characters long.\n");
+  EXPECT_TRUE(Exists("one.spr"));
+  EXPECT_FALSE(Exists("two.spr"));
+  EXPECT_FALSE(Exists("three.spr"));
+  EXPECT_TRUE(Exists("four.spr"));
+  EXPECT_FALSE(Exists("five.spr"));
+  EXPECT_TRUE(Exists("six.bmp"));
+  EXPECT_NE(Output("one.spr"), Output("four.spr"));
+}
+
+TEST_F(BatchCli, AllLinesSucceedingExitsWithZero) {
+  const RunResult run = RunBatch("'" + Game() +
+                                 "' 2 a.png\r\n"
+                                 "--age=adult '" +
+                                 Game() + "' 2 b.png\r\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, kStandardSize + kStandardSize);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Output("a.png"), Output("b.png"));
+}
+
+TEST_F(BatchCli, QuotesGroupAndBackslashesFollowShellRules) {
+  // Inside double quotes a backslash before an ordinary character stays, and the game path may
+  // use it as a folder separator; outside quotes it only keeps the character after it.
+  const std::string root = m_temp.path().string();
+  const RunResult run =
+      RunBatch("\"" + root + "\\My Game\" 2 backslash.spr\n" + root +
+               "/My\\ Game 2 escaped-blank.spr\n" + root + "/My' 'Ga\"me\" 2 glued.spr\n" + root +
+               "\\My\\ Game 2 lost-separator.spr\n"
+               "'" +
+               root +
+               "/My Game 2 unclosed.spr\n"
+               "\"" +
+               root + "/My Game 2 unclosed.spr\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, kStandardSize + kStandardSize + kStandardSize);
+  EXPECT_EQ(run.err,
+            "line 4: Creatures not found.: The Creatures path you have entered is incorrect.\n"
+            "line 5: unclosed single quote\n"
+            "line 6: unclosed double quote\n");
+  EXPECT_EQ(Output("backslash.spr"), Output("escaped-blank.spr"));
+  EXPECT_EQ(Output("backslash.spr"), Output("glued.spr"));
+}
+
+TEST_F(BatchCli, EveryRenderStartsFromStartUpDefaults) {
+  const std::string changed =
+      "--female --species 1 --age baby --adjust body=5,-3 --hide 3 --trim body=102 --pose "
+      "head=3 --pose body=2 ";
+  // Built again, the same settings after a plain render must give the same picture; the plain
+  // render after them must be untouched by them.
+  const RunResult run =
+      RunBatch("'" + Game() + "' 2 plain1.spr\n" + "--adjust body=5,-3 --hide 3 --trim body=102 '" +
+               Game() + "' 2 changed1.spr\n" + "'" + Game() + "' 2 plain2.spr\n" +
+               "--adjust body=5,-3 --hide 3 --trim body=102 '" + Game() + "' 2 changed2.spr\n" +
+               changed + "'" + Game() + "' 2 other.spr\n" + "'" + Game() + "' 2 plain3.spr\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, kStandardSize + "Image: 28\u00D743\n" + kStandardSize + "Image: 28\u00D743\n" +
+                         "(No image)\n" + kStandardSize);
+  EXPECT_EQ(Output("plain1.spr"), Output("plain2.spr"));
+  EXPECT_EQ(Output("plain1.spr"), Output("plain3.spr"));
+  EXPECT_EQ(Output("changed1.spr"), Output("changed2.spr"));
+  EXPECT_NE(Output("plain1.spr"), Output("changed1.spr"));
+
+  // And a batch render gives what a render of its own gives.
+  const RunResult single = RunRender({Game(), "2", (m_temp.path() / "single.spr").string()});
+  EXPECT_EQ(single.exitCode, 0);
+  EXPECT_EQ(Output("single.spr"), Output("plain1.spr"));
+}
+
+TEST_F(BatchCli, WarningsAndWriteFailuresCarryTheLineNumber) {
+  Bytes body = testsupport::SpriteBytes(testsupport::StandardPart(2).frames);
+  testsupport::DamageFrame(body, 8, testsupport::SpriteDamage::kOffsetPastEnd);
+  testsupport::WriteBytes(m_game.SpritePath(2, "032"), body);
+  const RunResult run = RunBatch("'" + Game() +
+                                 "' 2 damaged.spr\n"
+                                 "'" +
+                                 Game() + "' 2 missing-folder/x.spr\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "(No image)\n");
+  EXPECT_EQ(run.err.rfind("line 1: warning: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("B032.spr"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("\nline 2: warning: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("\nline 2: Cannot write missing-folder/x.spr: No such file or "
+                         "directory\n"),
+            std::string::npos)
+      << run.err;
+}
+
+TEST_F(BatchCli, UnreadableBatchFile) {
+  const fs::path missing = m_temp.path() / "no-batch.txt";
+  const RunResult run = RunRender({"--batch", missing.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find(missing.string()), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace limbrig::clitest

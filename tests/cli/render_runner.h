@@ -1,0 +1,49 @@
+#pragma once
+
+// Runs the real limbrig-render executable and reads what it wrote.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace limbrig::clitest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;  // everything written to stdout
+  std::string err;  // everything written to stderr
+};
+
+struct RunOptions {
+  std::filesystem::path workingFolder;  // empty: the test's own
+  long fileSizeLimit = 0;               // bytes a file may grow to; 0 for no limit
+};
+
+// Runs limbrig-render with `args` (without the program name) and waits for it.
+RunResult RunRender(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// The sample game folder the build generates.
+std::filesystem::path SampleGame();
+
+// Little-endian numbers inside a file's bytes.
+std::uint32_t U32At(const Bytes& bytes, std::size_t offset);
+std::uint16_t U16At(const Bytes& bytes, std::size_t offset);
+
+// A PNG as libpng decodes it.
+struct DecodedPng {
+  bool ok = false;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  int bitDepth = 0;
+  int colorType = 0;
+  std::vector<std::uint32_t> palette;  // 0xRRGGBB
+  std::vector<std::uint8_t> alpha;     // the tRNS entries
+  Bytes pixels;                        // palette indices, rows top-down
+};
+
+DecodedPng DecodePng(const Bytes& file);
+
+}  // namespace limbrig::clitest
