@@ -14,6 +14,8 @@ Fill FurFill(const Colours& c, int group) { return Fill{c.fur, c.shade, c.light,
 Fill FarFurFill(const Colours& c, int group) { return Fill{c.shade, c.deep, c.fur, true, group}; }
 Fill BellyFill(const Colours& c) { return Fill{c.belly, c.bellyShade, c.belly, true, 2}; }
 Fill HairFill(const Colours& c) { return Fill{c.hair, c.deep, c.shade, true, 4}; }
+// The tail crosses the body in some views, so it keeps a dark edge there.
+Fill TailFill(const Colours& c) { return Fill{c.fur, c.shade, c.light, true, 3, c.deep}; }
 
 // Where the head, the near and far hips and the near and far shoulders join the body in the
 // side view, facing right.
@@ -28,13 +30,13 @@ struct SideJoints {
 Drawing SideBody(const Look& look, const Colours& c, bool facingLeft) {
   Drawing d;
   if (look.species == kGrendel) {
-    d.shapes.push_back(Capsule({-14, -2}, {-27, -1}, 3.5, 1.2, FurFill(c, 3)));
+    d.shapes.push_back(Capsule({-14, -2}, {-27, -1}, 3.5, 1.2, TailFill(c)));
     for (const double x : {-8.0, -3.0, 2.0}) {
       d.shapes.push_back(Ellipse({x, -12}, 1.6, 3.5, HairFill(c), 0.3));
     }
     d.shapes.push_back(Ellipse({0, 0}, 16, 12.5, FurFill(c, 1)));
   } else {
-    d.shapes.push_back(Capsule({-14, -3}, {-20, -10}, 3.2, 2.2, FurFill(c, 3)));
+    d.shapes.push_back(Capsule({-14, -3}, {-20, -10}, 3.2, 2.2, TailFill(c)));
     d.shapes.push_back(Circle({-21, -11.5}, 3.2, HairFill(c)));
     d.shapes.push_back(Ellipse({0, 0}, 16, 13, FurFill(c, 1)));
   }
@@ -56,15 +58,15 @@ Drawing FrontOrBackBody(const Look& look, const Colours& c, bool back) {
   const bool grendel = look.species == kGrendel;
   d.shapes.push_back(Ellipse({0, 0}, 14, 17, FurFill(c, 1)));
   if (back) {
-    // From behind, the tail curls up over the back.
+    // From behind, the Grendel's tail hangs down the back.
     if (grendel) {
       for (const double y : {-9.0, -3.0, 3.0}) {
         d.shapes.push_back(Ellipse({0, y}, 1.6, 3, HairFill(c)));
       }
-      d.shapes.push_back(Capsule({0, 7}, {9, -6}, 3.5, 1.2, FurFill(c, 3)));
+      d.shapes.push_back(Capsule({0, 11}, {4, -2}, 3.5, 1.2, TailFill(c)));
     } else {
-      d.shapes.push_back(Capsule({0, 7}, {6, -1}, 3, 2.4, FurFill(c, 3)));
-      d.shapes.push_back(Circle({7, -3}, 3.2, HairFill(c)));
+      // The Norn's tail points up and away, so only its tuft shows.
+      d.shapes.push_back(Circle({0, 6.5}, 3.8, Fill{c.hair, c.deep, c.shade, true, 5, c.deep}));
     }
   } else {
     d.shapes.push_back(Ellipse({0, 3}, 9, 12, BellyFill(c)));

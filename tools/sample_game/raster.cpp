@@ -41,20 +41,54 @@ bool GroupContains(const Drawing& drawing, const Shape& self, Vec local) {
   });
 }
 
-std::uint8_t ColourAt(const Drawing& drawing, const Placement& placement, Vec framePoint) {
+// The topmost shape at a point, or -1.
+int ShapeAt(const Drawing& drawing, const Placement& placement, Vec framePoint) {
   const Vec local = placement.ToLocal(framePoint);
-  for (auto it = drawing.shapes.rbegin(); it != drawing.shapes.rend(); ++it) {
-    if (!it->Contains(local)) continue;
-    const Fill& fill = it->fill;
-    if (!fill.shaded) return fill.base;
-    // The light comes from the upper left of the frame, whichever way the part is turned.
-    const Vec towardsShadow{framePoint.x + 2.2, framePoint.y + 2.2};
-    if (!GroupContains(drawing, *it, placement.ToLocal(towardsShadow))) return fill.shade;
-    const Vec towardsLight{framePoint.x - 2.0, framePoint.y - 2.0};
-    if (!GroupContains(drawing, *it, placement.ToLocal(towardsLight))) return fill.light;
-    return fill.base;
+  for (std::size_t i = drawing.shapes.size(); i-- > 0;) {
+    if (drawing.shapes[i].Contains(local)) return static_cast<int>(i);
   }
-  return 0;
+  return -1;
+}
+
+std::uint8_t ColourOf(const Drawing& drawing, const Placement& placement, const Shape& shape,
+                      Vec framePoint) {
+  const Fill& fill = shape.fill;
+  if (!fill.shaded) return fill.base;
+  // The light comes from the upper left of the frame, whichever way the part is turned.
+  const Vec towardsShadow{framePoint.x + 2.2, framePoint.y + 2.2};
+  if (!GroupContains(drawing, shape, placement.ToLocal(towardsShadow))) return fill.shade;
+  const Vec towardsLight{framePoint.x - 2.0, framePoint.y - 2.0};
+  if (!GroupContains(drawing, shape, placement.ToLocal(towardsLight))) return fill.light;
+  return fill.base;
+}
+
+int GroupOf(const Drawing& drawing, int shape) {
+  if (shape < 0) return -1;
+  const int group = drawing.shapes[static_cast<std::size_t>(shape)].fill.group;
+  // Shapes without a group are each a group of their own.
+  return group != 0 ? group : 1000 + shape;
+}
+
+// Draws the contour of shapes that ask for one where they lie over a shape of another group.
+void Contour(const Drawing& drawing, const std::vector<int>& shapes, Frame& frame) {
+  const auto shapeAt = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return -1;
+    return shapes[static_cast<std::size_t>(y * frame.width + x)];
+  };
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      const int self = shapeAt(x, y);
+      if (self < 0 || drawing.shapes[static_cast<std::size_t>(self)].fill.contour == 0) continue;
+      for (const int n :
+           {shapeAt(x - 1, y), shapeAt(x + 1, y), shapeAt(x, y - 1), shapeAt(x, y + 1)}) {
+        if (n >= 0 && n < self && GroupOf(drawing, n) != GroupOf(drawing, self)) {
+          frame.pixels[static_cast<std::size_t>(y * frame.width + x)] =
+              drawing.shapes[static_cast<std::size_t>(self)].fill.contour;
+          break;
+        }
+      }
+    }
+  }
 }
 
 void Outline(Frame& frame, std::uint8_t outline) {
@@ -139,14 +173,21 @@ Frame Render(const Drawing& drawing, const Placement& placement, std::uint8_t ou
   frame.height = static_cast<int>(std::ceil(maxY)) + 1 - top;
   // The columns added to reach a multiple of 4 go half to each side.
   const int originX = left - (frame.width - usedWidth) / 2;
-  frame.pixels.assign(static_cast<std::size_t>(frame.width * frame.height), 0);
+  const auto pixelCount = static_cast<std::size_t>(frame.width * frame.height);
+  frame.pixels.assign(pixelCount, 0);
+  std::vector<int> shapes(pixelCount, -1);
   for (int y = 0; y < frame.height; ++y) {
     for (int x = 0; x < frame.width; ++x) {
       const Vec centre{originX + x + 0.5, top + y + 0.5};
-      frame.pixels[static_cast<std::size_t>(y * frame.width + x)] =
-          ColourAt(drawing, placement, centre);
+      const auto at = static_cast<std::size_t>(y * frame.width + x);
+      shapes[at] = ShapeAt(drawing, placement, centre);
+      if (shapes[at] >= 0) {
+        frame.pixels[at] = ColourOf(drawing, placement,
+                                    drawing.shapes[static_cast<std::size_t>(shapes[at])], centre);
+      }
     }
   }
+  Contour(drawing, shapes, frame);
   Outline(frame, outline);
   for (const Vec& joint : drawing.joints) {
     const Vec p = placement.ToFrame(joint);

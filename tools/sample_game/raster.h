@@ -19,9 +19,12 @@ struct Fill {
   std::uint8_t light = 0;
   bool shaded = false;
   int group = 0;
+  // When not 0, the edge where this shape lies over another group is drawn in this colour, so a
+  // tail over the back of its own colour still shows.
+  std::uint8_t contour = 0;
 };
 
-inline Fill Flat(std::uint8_t colour) { return Fill{colour, colour, colour, false, 0}; }
+inline Fill Flat(std::uint8_t colour) { return Fill{colour, colour, colour, false, 0, 0}; }
 
 // An ellipse (centre a, radii r1 x r2, turned by `turn` radians) or a capsule (a round-ended
 // stroke from a to b whose radius goes from r1 to r2), in the part's own coordinates.
