@@ -40,7 +40,6 @@ class FrmLimbrig : public QMainWindow {
   ~FrmLimbrig() override;
 
   const figure::FigureModel& Model() const { return m_model; }
-  const exporter::PaletteColorTable& Colors() const { return m_colors; }
 
  private:
   void BuildControls();
