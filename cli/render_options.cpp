@@ -54,7 +54,12 @@ std::optional<int> ParseAge(std::string_view text) {
   return std::nullopt;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, '\'');
+  quoted.append(text);
+  quoted += '\'';
+  return quoted;
+}
 
 // The words of a command line, one at a time, with the error of the first misuse.
 class WordParser {
@@ -169,7 +174,9 @@ class WordParser {
       return;
     }
     if (positional.size() > 3) {
-      m_error = "too many arguments from " + Quoted(positional[3]);
+      const std::string& extra = positional[3];
+      m_error = extra.starts_with("-") ? "options go before GAME_FOLDER: " + Quoted(extra)
+                                       : "too many arguments from " + Quoted(extra);
       return;
     }
     const auto format = FormatOfOutput(positional[2]);

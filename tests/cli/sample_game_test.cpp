@@ -185,6 +185,10 @@ TEST(SampleGame, EveryPoseOfEveryCreatureRendersWithoutWarnings) {
     batch += game + " " + moniker + " out.spr\n";
     ++lines;
   }
+  // Seniors and breeds above 2 fall back on the files that are there.
+  batch += "--age senior --female --species grendel " + game + " 9 out.spr\n";
+  batch += "--age 6 " + game + " ABCD out.spr\n";
+  lines += 2;
   testsupport::WriteText(temp.path() / "all.txt", batch);
   RunOptions options;
   options.workingFolder = temp.path();
