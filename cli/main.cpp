@@ -1,4 +1,7 @@
 // limbrig-render: the Create command and the Save command of the window, without the window.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -24,13 +27,18 @@ int Batch(const std::vector<std::string>& args) {
     return UsageError(args.size() < 2 ? "option --batch needs a FILE"
                                       : "--batch takes one FILE and nothing else");
   }
-  std::ifstream file(args[1], std::ios::binary);
-  if (!file) {
-    std::cerr << "limbrig-render: cannot read " << args[1] << ": no such readable file\n";
+  const auto cannotRead = [&](const std::string& reason) {
+    std::cerr << "limbrig-render: cannot read " << args[1] << ": " << reason << '\n';
     return 1;
-  }
+  };
+  std::error_code error;
+  if (std::filesystem::is_directory(args[1], error)) return cannotRead(std::strerror(EISDIR));
+  std::ifstream file(args[1], std::ios::binary);
+  if (!file) return cannotRead(std::strerror(errno));
   Renderer renderer;
-  return limbrig::cli::RunBatch(file, renderer, std::cout, std::cerr);
+  const int status = limbrig::cli::RunBatch(file, renderer, std::cout, std::cerr);
+  if (file.bad()) return cannotRead("the file could not be read to its end");
+  return status;
 }
 
 }  // namespace

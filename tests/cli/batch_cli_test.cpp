@@ -164,7 +164,13 @@ TEST_F(BatchCli, UnreadableBatchFile) {
   const RunResult run = RunRender({"--batch", missing.string()});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find(missing.string()), std::string::npos) << run.err;
+  EXPECT_EQ(run.err,
+            "limbrig-render: cannot read " + missing.string() + ": No such file or directory\n");
+
+  const RunResult folder = RunRender({"--batch", m_temp.path().string()});
+  EXPECT_EQ(folder.exitCode, 1);
+  EXPECT_EQ(folder.err,
+            "limbrig-render: cannot read " + m_temp.path().string() + ": Is a directory\n");
 }
 
 }  // namespace
