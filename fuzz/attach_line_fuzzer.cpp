@@ -1,0 +1,75 @@
+// Attachment lines over any bytes: the line for any part and pose, taken apart into pairs, and
+// the same line read from a real file.
+//
+// Input: byte 0 picks the part (modulo 12), byte 1 is the pose (signed, so poses outside 0 to 25
+// are met as well), the rest is the file's text.
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include "fuzz/fuzz_check.h"
+#include "fuzz/scratch_folder.h"
+#include "gamedata/attach.h"
+
+namespace {
+
+using limbrig::gamedata::Point;
+
+bool FitsInt16(std::int32_t value) {
+  return value >= std::numeric_limits<std::int16_t>::min() &&
+         value <= std::numeric_limits<std::int16_t>::max();
+}
+
+// The values of a line are its pieces between spaces.
+std::size_t CountValues(std::string_view line) {
+  std::size_t count = 0;
+  bool inValue = false;
+  for (char c : line) {
+    if (c != ' ' && !inValue) ++count;
+    inValue = c != ' ';
+  }
+  return count;
+}
+
+void CheckLine(std::string_view line) {
+  LIMBRIG_FUZZ_CHECK(line.find_first_of("\r\n") == std::string_view::npos);
+  LIMBRIG_FUZZ_CHECK(line.empty() || (line.front() != ' ' && line.back() != ' '));
+
+  // Every pair takes two values off the line; a lone value at the end ends the pairs.
+  std::string_view rest = line;
+  std::size_t pairs = 0;
+  while (!rest.empty()) {
+    const std::size_t before = rest.size();
+    const std::optional<Point> point = limbrig::gamedata::NextPair(rest);
+    LIMBRIG_FUZZ_CHECK(rest.size() < before);
+    if (!point) {
+      LIMBRIG_FUZZ_CHECK(rest.empty());
+      break;
+    }
+    LIMBRIG_FUZZ_CHECK(FitsInt16(point->x) && FitsInt16(point->y));
+    ++pairs;
+  }
+  LIMBRIG_FUZZ_CHECK(pairs == CountValues(line) / 2);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const int part = 1 + data[0] % 12;
+  const int pose = static_cast<std::int8_t>(data[1]);
+  const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
+
+  const std::string_view line =
+      limbrig::gamedata::AttachLineOf(text, limbrig::gamedata::AttachLineIndex(part, pose));
+  CheckLine(line);
+
+  // The file reader must give the very same line.
+  const std::filesystem::path file = limbrig::fuzz::ScratchFolder() / "line.att";
+  limbrig::fuzz::WriteScratchFile(file, std::span(data + 2, size - 2));
+  LIMBRIG_FUZZ_CHECK(limbrig::gamedata::ReadAttachLine(file, part, pose) == line);
+  return 0;
+}
