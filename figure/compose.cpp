@@ -95,24 +95,32 @@ void TrimEdges(std::span<std::uint8_t> pixels, std::int32_t width, std::int32_t 
 void PlacePart(FigureModel& model, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height, std::span<const std::uint8_t> image, int trimColor) {
   if (width <= 0 || height <= 0) return;
+  // Bytes the image string lacks count as transparent: rows past its end neither paint nor
+  // trim anything, so only the rows it reaches are copied and walked, whatever size is claimed.
+  const auto w = static_cast<std::int64_t>(width);
+  const auto bytes = static_cast<std::int64_t>(image.size());
+  const std::int64_t rows = std::min<std::int64_t>(height, (bytes + w - 1) / w);
+  std::span<const std::uint8_t> pixels =
+      image.first(static_cast<std::size_t>(std::min(bytes, w * rows)));
   Pixels trimmed;
-  std::span<const std::uint8_t> pixels = image;
-  if (IsTrimmable(trimColor)) {
-    trimmed.assign(image.begin(), image.end());
-    trimmed.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    TrimEdges(trimmed, width, height, trimColor);
+  if (IsTrimmable(trimColor) && rows > 0) {
+    // A single row is all top edge, so it trims the same at the width of its bytes.
+    const std::int64_t trimWidth = rows == 1 ? std::min(w, bytes) : w;
+    trimmed.assign(pixels.begin(), pixels.end());
+    trimmed.resize(static_cast<std::size_t>(trimWidth * rows), 0);
+    TrimEdges(trimmed, static_cast<std::int32_t>(trimWidth), static_cast<std::int32_t>(rows),
+              trimColor);
     pixels = trimmed;
   }
 
-  // Bytes the image string lacks count as transparent, and anything outside the canvas is cut,
-  // so a part that does not fit can never write past the canvas.
-  const auto w = static_cast<std::int64_t>(width);
+  // Anything outside the canvas is cut, so a part that does not fit can never write past it.
   const auto canvasWidth = static_cast<std::int64_t>(model.PicWidth);
   const std::int64_t firstColumn = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x));
   const std::int64_t endColumn = std::min<std::int64_t>(w, canvasWidth - x);
-  for (std::int64_t row = 0; row < height; ++row) {
+  const std::int64_t firstRow = std::max<std::int64_t>(0, -static_cast<std::int64_t>(y));
+  const std::int64_t endRow = std::min<std::int64_t>(rows, std::int64_t{model.PicHeight} - y);
+  for (std::int64_t row = firstRow; row < endRow; ++row) {
     const std::int64_t canvasRow = y + row;
-    if (canvasRow < 0 || canvasRow >= model.PicHeight) continue;
     const std::int64_t rowStart = row * w;
     const std::int64_t rowEnd =
         std::min<std::int64_t>(rowStart + endColumn, static_cast<std::int64_t>(pixels.size()));
