@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <limits>
 
 #include "app/picture_box.h"
 
@@ -39,6 +40,13 @@ Widget* Place(QWidget* client, const char* name, const QString& text, const QRec
   Widget* widget = Place<Widget>(client, name, box);
   widget->setText(text);
   return widget;
+}
+
+// A single-line text box without a length limit.
+QLineEdit* PlaceTextBox(QWidget* client, const char* name, const QString& text, const QRect& box) {
+  auto* edit = Place<QLineEdit>(client, name, text, box);
+  edit->setMaxLength(std::numeric_limits<int>::max());
+  return edit;
 }
 
 QLabel* PlaceLabel(QWidget* client, const char* name, const QString& text, Qt::Alignment align,
@@ -100,15 +108,15 @@ void FrmLimbrig::BuildControls() {
   Picture1 = Place<PictureBox>(client, "Picture1", Twips(120, 120, 2415, 2415));
   CboPart = Place<QComboBox>(client, "CboPart", Twips(2640, 120, 2055, 315));
   PlaceLabel(client, "Label4", tr("X adjust"), Qt::AlignRight, Twips(4800, 150, 735, 255));
-  TxtXadj = Place<QLineEdit>(client, "TxtXadj", Twips(5640, 120, 615, 285));
+  TxtXadj = PlaceTextBox(client, "TxtXadj", QString(), Twips(5640, 120, 615, 285));
   PlaceLabel(client, "Label5", tr("Y adjust"), Qt::AlignRight, Twips(4800, 510, 735, 255));
-  TxtYadj = Place<QLineEdit>(client, "TxtYadj", Twips(5640, 480, 615, 285));
+  TxtYadj = PlaceTextBox(client, "TxtYadj", QString(), Twips(5640, 480, 615, 285));
   PlaceLabel(client, "Label3", tr("Pose #"), Qt::AlignRight, Twips(2760, 630, 735, 255));
-  TxtPose = Place<QLineEdit>(client, "TxtPose", Twips(3600, 600, 615, 285));
+  TxtPose = PlaceTextBox(client, "TxtPose", QString(), Twips(3600, 600, 615, 285));
   ChkVisible = Place<QCheckBox>(client, "ChkVisible", tr("Visible"), Twips(2880, 960, 855, 255));
   ChkVisible->setChecked(true);
   PlaceLabel(client, "Label6", tr("Trim Color"), Qt::AlignRight, Twips(4440, 990, 975, 255));
-  TxtTrimColor = Place<QLineEdit>(client, "TxtTrimColor", Twips(5520, 960, 735, 285));
+  TxtTrimColor = PlaceTextBox(client, "TxtTrimColor", QString(), Twips(5520, 960, 735, 285));
   ChkUpdate = Place<QCheckBox>(client, "ChkUpdate", tr("Update image as changes are made"),
                                Twips(2760, 1320, 3495, 255));
   PlaceLabel(client, "Label7", tr("Species"), Qt::AlignLeft, Twips(3000, 1680, 1335, 255));
@@ -120,7 +128,7 @@ void FrmLimbrig::BuildControls() {
   CboAge = Place<QComboBox>(client, "CboAge", Twips(3000, 2640, 1335, 315));
   PlaceLabel(client, "Label1", tr("Breed/Moniker"), Qt::AlignHCenter, Twips(4560, 2400, 1335, 255));
   TxtFilename =
-      Place<QLineEdit>(client, "TxtFilename", QStringLiteral("2"), Twips(4560, 2640, 1335, 285));
+      PlaceTextBox(client, "TxtFilename", QStringLiteral("2"), Twips(4560, 2640, 1335, 285));
   LblPicSize = PlaceLabel(client, "LblPicSize", tr("(No image)"), Qt::AlignLeft,
                           Twips(120, 2520, 2415, 255));
   LblPicColor =
@@ -130,7 +138,8 @@ void FrmLimbrig::BuildControls() {
   BtnCreate = Place<QPushButton>(client, "BtnCreate", tr("Create"), Twips(120, 3000, 1215, 495));
   BtnSave = Place<QPushButton>(client, "BtnSave", tr("Save"), Twips(1320, 3000, 1215, 495));
   PlaceLabel(client, "Label2", tr("Game Path"), Qt::AlignLeft, Twips(3240, 3000, 2415, 255));
-  TxtCreaturesPath = Place<QLineEdit>(client, "TxtCreaturesPath", Twips(3240, 3240, 2415, 285));
+  TxtCreaturesPath =
+      PlaceTextBox(client, "TxtCreaturesPath", QString(), Twips(3240, 3240, 2415, 285));
 
   QWidget* const tabOrder[] = {CboPart,      TxtPose,     ChkVisible,       TxtXadj,   TxtYadj,
                                TxtTrimColor, ChkUpdate,   CboSpecies,       CboAge,    OptMale,

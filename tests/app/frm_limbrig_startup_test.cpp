@@ -42,6 +42,14 @@ TEST_F(StartUpTest, TheGameFolderArgumentFillsTheGamePathBox) {
   EXPECT_EQ(Text("TxtCreaturesPath").toStdString(), m_game.GamePath());
 }
 
+TEST_F(StartUpTest, TextBoxesTakeTextsOfAnyLength) {
+  const QString longPath = QString(40000, QChar('x'));
+  for (const char* box : {"TxtCreaturesPath", "TxtFilename", "TxtXadj"}) {
+    ReplaceText(box, longPath);
+    EXPECT_EQ(Text(box).size(), longPath.size()) << box;
+  }
+}
+
 TEST_F(StartUpTest, ListsHoldTheirEntriesAndAgeNumbers) {
   const QStringList parts = {"Head",          "Body",      "Left hip",       "Left leg",
                              "Left foot",     "Right hip", "Right leg",      "Right foot",
