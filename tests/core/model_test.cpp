@@ -1,0 +1,94 @@
+#include "figure/model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace limbrig::figure {
+namespace {
+
+// Pose 8, visible, no trim colour, no adjustment.
+void ExpectStartUpSettings(const FigureModel& model, int part) {
+  EXPECT_EQ(model.PartPose[part], 8);
+  EXPECT_EQ(model.PartVisible[part], 1);
+  EXPECT_EQ(model.PartTrimColor[part], 0);
+  EXPECT_EQ(model.PartXadj[part], 0);
+  EXPECT_EQ(model.PartYadj[part], 0);
+}
+
+TEST(FigureModel, StartsWithDefaultSettingsAndNoLoadedData) {
+  const FigureModel model;
+  for (int part = 1; part <= kPartCount; ++part) {
+    SCOPED_TRACE(part);
+    ExpectStartUpSettings(model, part);
+    EXPECT_EQ(model.PartX[part], 0);
+    EXPECT_EQ(model.PartY[part], 0);
+    EXPECT_EQ(model.PartWidth[part], 0);
+    EXPECT_EQ(model.PartHeight[part], 0);
+    EXPECT_TRUE(model.PartPixels[part].empty());
+  }
+  EXPECT_EQ(model.PicWidth, 0);
+  EXPECT_EQ(model.PicHeight, 0);
+  EXPECT_TRUE(model.PicData.empty());
+}
+
+TEST(FigureModel, ResetPartSettingsRestoresStartUpValuesAndKeepsLoadedData) {
+  FigureModel model;
+  for (int part = 1; part <= kPartCount; ++part) {
+    model.PartPose[part] = 3;
+    model.PartVisible[part] = 0;
+    model.PartTrimColor[part] = 44;
+    model.PartXadj[part] = -5;
+    model.PartYadj[part] = 7;
+    model.PartX[part] = part;
+  }
+  model.ResetPartSettings();
+  for (int part = 1; part <= kPartCount; ++part) {
+    SCOPED_TRACE(part);
+    ExpectStartUpSettings(model, part);
+    EXPECT_EQ(model.PartX[part], part);
+  }
+}
+
+struct PartRow {
+  int part;
+  const char* name;
+  char letter;
+  int next;
+};
+
+// The part table: name in the part list, file letter, next part of the chain.
+constexpr PartRow kParts[] = {
+    {1, "Head", 'A', 0},
+    {2, "Body", 'B', 0},
+    {3, "Left hip", 'C', 4},
+    {4, "Left leg", 'D', 5},
+    {5, "Left foot", 'E', 0},
+    {6, "Right hip", 'F', 7},
+    {7, "Right leg", 'G', 8},
+    {8, "Right foot", 'H', 0},
+    {9, "Left shoulder", 'I', 10},
+    {10, "Left arm", 'J', 0},
+    {11, "Right shoulder", 'K', 12},
+    {12, "Right arm", 'L', 0},
+};
+
+TEST(FigureModel, PartTableGivesNameLetterAndNextPart) {
+  for (const PartRow& row : kParts) {
+    SCOPED_TRACE(row.part);
+    EXPECT_EQ(PartName(row.part), row.name);
+    EXPECT_EQ(PartLetter(row.part), row.letter);
+    EXPECT_EQ(NextPartOf(row.part), row.next);
+  }
+}
+
+TEST(FigureModel, NumbersOutsideThePartTableHaveNoNameAndNoNextPart) {
+  for (int part : {0, 13, -1, 1000}) {
+    SCOPED_TRACE(part);
+    EXPECT_EQ(PartName(part), "");
+    EXPECT_EQ(NextPartOf(part), 0);
+  }
+}
+
+}  // namespace
+}  // namespace limbrig::figure

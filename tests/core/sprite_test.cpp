@@ -1,0 +1,252 @@
+#include "gamedata/sprite.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "tests/core/case_name.h"
+#include "tests/core/picture.h"
+#include "tests/support/game_folder_writer.h"
+
+namespace limbrig::gamedata {
+namespace {
+
+using ::testing::Each;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testsupport::Bytes;
+using testsupport::DamageFrame;
+using testsupport::FrameOf;
+using testsupport::Picture;
+using testsupport::SolidFrame;
+using testsupport::SpriteBytes;
+using testsupport::SpriteDamage;
+using testsupport::TempFolder;
+using testsupport::WriteBytes;
+
+// Three frames: a 3 x 2 picture, an empty frame and a 2 x 1 one.
+Bytes ThreeFrames() {
+  return SpriteBytes({FrameOf({{1, 2, 3}, {4, 5, 6}}), testsupport::Frame{}, FrameOf({{7, 8}})});
+}
+
+// Counts the bytes that are read, to show that a frame is read without the rest of the file.
+class CountingSource final : public ByteSource {
+ public:
+  explicit CountingSource(const Bytes& bytes) : m_inner(bytes) {}
+  std::uint64_t Size() const override { return m_inner.Size(); }
+  bool Read(std::uint64_t offset, std::span<std::uint8_t> out) override {
+    m_bytesRead += out.size();
+    return m_inner.Read(offset, out);
+  }
+  std::uint64_t bytesRead() const { return m_bytesRead; }
+
+ private:
+  MemorySource m_inner;
+  std::uint64_t m_bytesRead = 0;
+};
+
+TEST(ReadFrame, ReadsSizeAndPixelsOfTheFrame) {
+  const Bytes bytes = ThreeFrames();
+  MemorySource source(bytes);
+  const auto first = ReadFrame(source, 0, true);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->width, 3);
+  EXPECT_EQ(first->height, 2);
+  // clang-format off
+  EXPECT_THAT(Picture(first->pixels, 3), ElementsAre("123",
+                                                     "456"));
+  // clang-format on
+  const auto last = ReadFrame(source, 2, true);
+  ASSERT_TRUE(last);
+  EXPECT_THAT(Picture(last->pixels, 2), ElementsAre("78"));
+}
+
+TEST(ReadFrame, FrameOfSizeZeroHasNoPixels) {
+  const Bytes bytes = ThreeFrames();
+  MemorySource source(bytes);
+  const auto empty = ReadFrame(source, 1, true);
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->width, 0);
+  EXPECT_EQ(empty->height, 0);
+  EXPECT_THAT(empty->pixels, IsEmpty());
+}
+
+TEST(ReadFrame, WithoutPixelsGivesZerosOfTheFramesSize) {
+  const Bytes bytes = ThreeFrames();
+  MemorySource source(bytes);
+  const auto frame = ReadFrame(source, 0, false);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->width, 3);
+  EXPECT_EQ(frame->height, 2);
+  EXPECT_EQ(frame->pixels.size(), 6u);
+  EXPECT_THAT(frame->pixels, Each(0));
+}
+
+TEST(ReadFrame, ReadsOnlyTheEntryAndThePixelsOfTheFrame) {
+  std::vector<testsupport::Frame> frames(136, SolidFrame(30, 30, 9));
+  const Bytes bytes = SpriteBytes(frames);
+  CountingSource source(bytes);
+  ASSERT_TRUE(ReadFrame(source, 109, true));
+  EXPECT_EQ(source.bytesRead(), 8u + 900u);
+  CountingSource hidden(bytes);
+  ASSERT_TRUE(ReadFrame(hidden, 109, false));
+  EXPECT_EQ(hidden.bytesRead(), 8u);
+}
+
+enum class WhenHidden {
+  kDamaged,   // the entry itself is damaged
+  kReadable,  // only the pixels are damaged, and a hidden part's pixels are not looked at
+};
+
+struct DamageCase {
+  const char* what;
+  SpriteDamage damage;
+  WhenHidden whenHidden;
+};
+
+class DamagedFrameTest : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedFrameTest, IsDamaged) {
+  Bytes bytes = ThreeFrames();
+  DamageFrame(bytes, 2, GetParam().damage);
+  MemorySource source(bytes);
+  EXPECT_FALSE(ReadFrame(source, 2, true));
+  EXPECT_EQ(ReadFrame(source, 2, false).has_value(),
+            GetParam().whenHidden == WhenHidden::kReadable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedFrameTest,
+    testing::Values(
+        DamageCase{"EntryPastEnd", SpriteDamage::kEntryPastEnd, WhenHidden::kDamaged},
+        DamageCase{"PixelsPastEnd", SpriteDamage::kPixelsPastEnd, WhenHidden::kReadable},
+        DamageCase{"NegativeWidth", SpriteDamage::kNegativeWidth, WhenHidden::kDamaged},
+        DamageCase{"NegativeHeight", SpriteDamage::kNegativeHeight, WhenHidden::kDamaged},
+        DamageCase{"OffsetPastEnd", SpriteDamage::kOffsetPastEnd, WhenHidden::kReadable},
+        // No canvas could hold 32767 x 32767 pixels, so not even zeros are made for them.
+        DamageCase{"HugeSize", SpriteDamage::kHugeSize, WhenHidden::kDamaged}),
+    testsupport::CaseName());
+
+TEST(ReadFrame, NegativeDataOffsetIsDamaged) {
+  Bytes bytes = ThreeFrames();
+  DamageFrame(bytes, 0, SpriteDamage::kNegativeOffset);
+  MemorySource source(bytes);
+  EXPECT_FALSE(ReadFrame(source, 0, true));
+}
+
+TEST(ReadFrame, FramesPastTheTableAndOddFilesAreMissing) {
+  const Bytes bytes = ThreeFrames();
+  MemorySource source(bytes);
+  EXPECT_FALSE(ReadFrame(source, 1000, true));
+  EXPECT_FALSE(ReadFrame(source, 1000, false));
+  EXPECT_FALSE(ReadFrame(source, -1, true));
+  EXPECT_FALSE(ReadFrame(source, std::numeric_limits<int>::max(), true));
+  const Bytes tiny = {1};
+  MemorySource tinySource(tiny);
+  EXPECT_FALSE(ReadFrame(tinySource, 0, true));
+  MemorySource emptySource({});
+  EXPECT_FALSE(ReadFrame(emptySource, 0, false));
+}
+
+TEST(ReadFrame, LaterFramesStayReadableWhenAnEarlierOneIsDamaged) {
+  Bytes bytes = ThreeFrames();
+  DamageFrame(bytes, 0, SpriteDamage::kHugeSize);
+  MemorySource source(bytes);
+  EXPECT_FALSE(ReadFrame(source, 0, true));
+  const auto last = ReadFrame(source, 2, true);
+  ASSERT_TRUE(last);
+  EXPECT_THAT(Picture(last->pixels, 2), ElementsAre("78"));
+}
+
+TEST(MemorySource, RefusesReadsPastTheEnd) {
+  const Bytes bytes = {1, 2, 3, 4};
+  MemorySource source(bytes);
+  std::uint8_t out[2] = {};
+  EXPECT_TRUE(source.Read(2, out));
+  EXPECT_THAT(out, ElementsAre(3, 4));
+  EXPECT_FALSE(source.Read(3, out));
+  EXPECT_FALSE(source.Read(5, out));
+  EXPECT_FALSE(source.Read(std::numeric_limits<std::uint64_t>::max(), out));
+  EXPECT_TRUE(source.Read(4, std::span<std::uint8_t>{}));
+}
+
+TEST(ReadSpriteFrameFile, ReadsAFrameOfARealFile) {
+  TempFolder temp;
+  WriteBytes(temp.path() / "B032.spr", ThreeFrames());
+  const auto frame = ReadSpriteFrameFile(temp.path() / "B032.spr", 2, true);
+  ASSERT_TRUE(frame);
+  EXPECT_THAT(Picture(frame->pixels, 2), ElementsAre("78"));
+  EXPECT_FALSE(ReadSpriteFrameFile(temp.path() / "missing.spr", 0, true));
+  EXPECT_FALSE(ReadSpriteFrameFile(temp.path(), 0, true));
+}
+
+// Reads frame 0 of a left leg's sprite file, made from ThreeFrames with an optional damage.
+class ReadSpriteFrameTest : public testing::Test {
+ protected:
+  bool ReadLeftLeg(std::optional<SpriteDamage> damage = std::nullopt) {
+    Bytes bytes = ThreeFrames();
+    if (damage) DamageFrame(bytes, 0, *damage);
+    WriteBytes(m_file, bytes);
+    return ReadSpriteFrame(m_model, m_file, 0, kLeg);
+  }
+
+  static constexpr int kLeg = figure::kLeftLeg;
+  TempFolder m_temp;
+  std::filesystem::path m_file = m_temp.path() / "D032.spr";
+  figure::FigureModel m_model;
+};
+
+TEST_F(ReadSpriteFrameTest, FillsThePartsEntries) {
+  ASSERT_TRUE(ReadLeftLeg());
+  EXPECT_EQ(m_model.PartWidth[kLeg], 3);
+  EXPECT_EQ(m_model.PartHeight[kLeg], 2);
+  // clang-format off
+  EXPECT_THAT(Picture(m_model.PartPixels[kLeg], 3), ElementsAre("123",
+                                                                "456"));
+  // clang-format on
+}
+
+TEST_F(ReadSpriteFrameTest, HiddenPartGetsItsSizeAndZeros) {
+  m_model.PartVisible[kLeg] = 0;
+  // The pixels of a hidden part are never looked at.
+  ASSERT_TRUE(ReadLeftLeg(SpriteDamage::kOffsetPastEnd));
+  EXPECT_EQ(m_model.PartWidth[kLeg], 3);
+  EXPECT_EQ(m_model.PartHeight[kLeg], 2);
+  // clang-format off
+  EXPECT_THAT(Picture(m_model.PartPixels[kLeg], 3), ElementsAre("...",
+                                                                "..."));
+  // clang-format on
+}
+
+TEST_F(ReadSpriteFrameTest, DamagedOrMissingFrameLeavesThePartUnchanged) {
+  m_model.PartWidth[kLeg] = 1;
+  m_model.PartHeight[kLeg] = 1;
+  m_model.PartPixels[kLeg] = {42};
+  EXPECT_FALSE(ReadLeftLeg(SpriteDamage::kPixelsPastEnd));
+  EXPECT_FALSE(ReadSpriteFrame(m_model, m_temp.path() / "missing.spr", 0, kLeg));
+  EXPECT_EQ(m_model.PartWidth[kLeg], 1);
+  EXPECT_EQ(m_model.PartHeight[kLeg], 1);
+  EXPECT_THAT(m_model.PartPixels[kLeg], ElementsAre(42));
+}
+
+TEST(SpriteFrameOf, HeadUsesItsPoseAndTheOthersFollowInBlocksOfTen) {
+  struct Case {
+    int part;
+    int pose;
+    int frame;
+  };
+  const Case cases[] = {{1, 0, 0},  {1, 20, 20},  {1, 25, 25},  {2, 0, 26},  {2, 4, 30}, {2, 9, 35},
+                        {3, 0, 36}, {4, 0, 46},   {5, 9, 65},   {6, 0, 66},  {7, 9, 85}, {8, 0, 86},
+                        {9, 0, 96}, {10, 3, 109}, {11, 0, 116}, {12, 9, 135}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SpriteFrameOf(c.part, c.pose), c.frame) << c.part << " " << c.pose;
+  }
+}
+
+}  // namespace
+}  // namespace limbrig::gamedata
