@@ -126,6 +126,16 @@ TEST_F(EditingTest, RefillsDoNotStartFurtherCreates) {
   EXPECT_EQ(Text("TxtXadj"), "0");
   EXPECT_EQ(Model().PartXadj[figure::kHead], -5);
 
+  // The same typed key by key: the refill replaces the text being typed.
+  m_dialogs->messages.clear();
+  TypeInto("TxtYadj", "4");
+  EXPECT_EQ(m_dialogs->messages.size(), 2u);  // for the emptied box, then for "4"
+  EXPECT_EQ(Text("TxtYadj"), "0");
+  EXPECT_EQ(Model().PartYadj[figure::kHead], -4);
+  QTest::keyClicks(Box("TxtYadj"), "7");
+  EXPECT_EQ(Text("TxtYadj"), "0");
+  EXPECT_EQ(Model().PartYadj[figure::kHead], -11);
+
   m_dialogs->messages.clear();
   SelectPart(figure::kHead);
   SelectPart(figure::kLeftLeg);

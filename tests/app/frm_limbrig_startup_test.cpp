@@ -164,6 +164,10 @@ TEST_F(StartUpTest, FocusMovesThroughTheControlsInTabOrder) {
   } while (widget != start);
   EXPECT_EQ(order, expected);
   EXPECT_EQ(Find<QWidget>("Picture1")->focusPolicy(), Qt::NoFocus);
+
+  m_window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+  EXPECT_EQ(m_window->focusWidget(), start);
 }
 
 TEST_F(StartUpTest, MenusHoldTheirItemsWithoutShortcutsOrSeparators) {
