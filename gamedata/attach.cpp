@@ -66,7 +66,13 @@ std::string_view AttachLineOf(std::string_view text, int index) {
 std::string ReadAttachLine(const std::filesystem::path& file, int part, int pose) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return {};
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    // The file opened but its bytes cannot be read (a folder, an I/O error): no line.
+    return {};
+  }
   return std::string(AttachLineOf(text, AttachLineIndex(part, pose)));
 }
 
