@@ -134,9 +134,14 @@ class LoadRun {
   LoadReport m_report;
 };
 
+// The file's bytes; none when it cannot be read, so an unreadable genome has no genes.
 std::vector<std::uint8_t> ReadWholeFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  try {
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  } catch (const std::ios_base::failure&) {
+    return {};
+  }
 }
 
 }  // namespace
