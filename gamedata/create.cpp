@@ -22,6 +22,13 @@ bool IsLetterOrDigit(char c) {
   return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// Typed text arrives as UTF-8; its length counts the characters, not the bytes that hold them.
+std::size_t CharacterCount(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 Message Stop(std::string text, std::string title) {
   return {std::move(text), std::move(title), MessageKind::kStop};
 }
@@ -59,14 +66,15 @@ std::optional<Message> CheckPoses(const FigureModel& model) {
 
 std::optional<Message> CheckBreedOrMoniker(const CreateRequest& request, std::string& prepared) {
   const std::string& text = request.breedOrMoniker;
-  if (text.size() != 1 && text.size() != 4) {
+  const std::size_t length = CharacterCount(text);
+  if (length != 1 && length != 4) {
     return Stop(
         "The breed number must be exactly 1 character long; if you use a creature's moniker, it "
         "must be 4 characters long.",
         "Incorrect breed/moniker");
   }
-  if (text.size() == 1) {
-    if (!IsDigit(text[0])) {
+  if (length == 1) {
+    if (text.size() != 1 || !IsDigit(text[0])) {
       return Stop("You must specify a number from 0 to 9 to use for the breed.", "Incorrect breed");
     }
     prepared = BreedCode(request.female, request.species, request.age, text[0]);
