@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <numeric>
 #include <system_error>
@@ -69,6 +70,14 @@ std::string WithoutBlanksAndDots(const std::string& name) {
   std::copy_if(name.begin(), name.end(), std::back_inserter(result),
                [](char c) { return c != ' ' && c != '.'; });
   return result;
+}
+
+// File systems keep times in ticks (milliseconds on most, two seconds on FAT), so a folder
+// may change again within the tick of its last change without its time moving on.
+bool ChangedWithinATick(fs::file_time_type stamp) {
+  constexpr auto kLongestTick = std::chrono::seconds(2);
+  const fs::file_time_type now = fs::file_time_type::clock::now();
+  return stamp > now - kLongestTick && stamp < now + kLongestTick;
 }
 
 bool IsWanted(const fs::path& path, Want want) {
@@ -157,7 +166,9 @@ const GameFiles::FolderIndex* GameFiles::IndexOf(const fs::path& folder) {
   if (error) return nullptr;
 
   FolderIndex index;
-  index.stamp = stamp;
+  // An index of a folder that has only just changed serves this lookup and is built again for
+  // the next: a change in the same tick would leave the stamp as it is.
+  index.stamp = ChangedWithinATick(stamp) ? fs::file_time_type::min() : stamp;
   std::vector<std::string> upper(names.size());
   std::transform(names.begin(), names.end(), upper.begin(), Upper);
   std::vector<std::size_t> order(names.size());
