@@ -111,9 +111,11 @@ gamedata::CreateRequest FrmLimbrig::CurrentRequest() const {
 void FrmLimbrig::RunCreate() {
   const gamedata::CreateResult result = gamedata::RunCreate(m_model, m_files, CurrentRequest());
   if (result.refillPartValues) ShowPartValues();
+  // A run past the checks clears the picture before the loader's message (a wrong game folder,
+  // a creature without files) appears; a failed check leaves the old picture on screen.
+  if (result.checksPassed) Picture1->Clear();
   if (result.message) m_dialogs->ShowMessage(this, *result.message);
   if (!result.checksPassed) return;
-  Picture1->Clear();
   Picture1->DrawImage(CanvasImage(m_model, m_colors));
   m_created = true;
   UpdateEnabledStates();
