@@ -18,7 +18,8 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target limbrig-fuzzers -j "$(nproc)"
+# CMAKE_BUILD_PARALLEL_LEVEL limits the build's jobs on a shared machine.
+cmake --build --preset fuzz --target limbrig-fuzzers -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 list=build/fuzz/fuzz/fuzzers.tsv
 runs=$root/build/fuzz/fuzz-runs
