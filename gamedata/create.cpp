@@ -41,11 +41,12 @@ std::int16_t SaturatedDifference(std::int16_t value, std::int16_t minus) {
 }
 
 Message TooLargeMessage() {
-  return Stop(
-      "The figure is too large to draw: its parts lie more than 32767 pixels apart, or "
-      "it would need more than 67108864 pixels. Check the adjustments and the game's "
-      "attachment files.",
-      "Image too large");
+  return Stop("The figure is too large to draw: its parts lie more than " +
+                  std::to_string(figure::kMaxCanvasSide) +
+                  " pixels apart, or it would need more than " +
+                  std::to_string(figure::kMaxCanvasPixels) +
+                  " pixels. Check the adjustments and the game's attachment files.",
+              "Image too large");
 }
 
 }  // namespace
