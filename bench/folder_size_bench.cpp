@@ -1,0 +1,66 @@
+// A Create whose every lookup goes through the folders' name indexes (the names on disk differ
+// in letter case from the game's names), in an images folder of 50 and of 5,000 files.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "figure/model.h"
+#include "gamedata/create.h"
+#include "gamedata/game_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using limbrig::figure::FigureModel;
+using limbrig::gamedata::CreateRequest;
+using limbrig::gamedata::GameFiles;
+using limbrig::gamedata::RunCreate;
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Copies the sample adult's files into lower-case names and fills the images folder up to
+// `fileCount` files. The folders are dated in the past, as an installed game's are.
+fs::path MakeGame(std::size_t fileCount) {
+  const fs::path sample = LIMBRIG_SAMPLE_GAME;
+  const fs::path game = fs::temp_directory_path() / ("limbrig-bench-" + std::to_string(fileCount));
+  fs::remove_all(game);
+  const fs::path bodyData = game / "body data";
+  const fs::path images = game / "images";
+  fs::create_directories(bodyData);
+  fs::create_directories(images);
+  std::size_t count = 0;
+  for (char letter = 'A'; letter <= 'L'; ++letter) {
+    const std::string stem{letter, '0', '3', '2'};
+    fs::copy_file(sample / "Body Data" / (stem + ".att"), bodyData / Lower(stem + ".att"));
+    fs::copy_file(sample / "Images" / (stem + ".spr"), images / Lower(stem + ".spr"));
+    ++count;
+  }
+  for (; count < fileCount; ++count) std::ofstream(images / ("x" + std::to_string(count) + ".spr"));
+  const auto past = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  for (const fs::path& folder : {game, bodyData, images}) fs::last_write_time(folder, past);
+  return game;
+}
+
+void BM_CreateThroughFolderIndex(benchmark::State& state) {
+  const fs::path game = MakeGame(static_cast<std::size_t>(state.range(0)));
+  FigureModel model;
+  GameFiles files;
+  CreateRequest request;
+  request.gamePath = game.string();
+  for (auto _ : state) {
+    const auto result = RunCreate(model, files, request);
+    if (result.message || model.PicWidth == 0) state.SkipWithError("the game did not load");
+    benchmark::DoNotOptimize(model.PicData.data());
+  }
+  fs::remove_all(game);
+}
+
+BENCHMARK(BM_CreateThroughFolderIndex)->Arg(50)->Arg(5000);
+
+}  // namespace
