@@ -41,7 +41,11 @@ fs::path MakeGame(std::size_t fileCount) {
     fs::copy_file(sample / "Images" / (stem + ".spr"), images / Lower(stem + ".spr"));
     ++count;
   }
-  for (; count < fileCount; ++count) std::ofstream(images / ("x" + std::to_string(count) + ".spr"));
+  for (; count < fileCount; ++count) {
+    std::string name = std::to_string(count);
+    name += ".spr";
+    std::ofstream(images / name);
+  }
   const auto past = fs::file_time_type::clock::now() - std::chrono::minutes(1);
   for (const fs::path& folder : {game, bodyData, images}) fs::last_write_time(folder, past);
   return game;
