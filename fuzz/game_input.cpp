@@ -72,8 +72,6 @@ std::array<std::uint8_t, kHeaderSize> PackHeader(const GameInput& input) {
 
 }  // namespace
 
-std::span<const std::string_view> BodyDataNames() { return kBodyDataNames; }
-
 int AgeOfEntry(int ageEntry) { return kAges[static_cast<std::size_t>(ageEntry)]; }
 
 GameInput ParseGameInput(std::span<const std::uint8_t> data) {

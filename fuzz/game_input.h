@@ -32,7 +32,7 @@ namespace limbrig::fuzz {
 inline constexpr std::string_view kMoniker = "ABCD";
 
 enum class FileKind : std::uint8_t {
-  kAttach = 0,          // Body Data/<letter><code>.att
+  kAttach = 0,          // <body-data folder>/<letter><code>.att
   kPartSprite = 1,      // Images/<letter><code>.spr
   kCreatureSprite = 2,  // Images/ABCD.spr
   kGenome = 3,          // Genetics/ABCD.gen
@@ -55,11 +55,13 @@ struct GameInput {
   bool moniker = false;
   bool female = false;
   int species = 0;  // 0 to 3
-  int ageEntry =
-      3;  // the position in the age list: 0 Baby, 1 Child, 2 Adolescent, 3 Adult, 4 Senior
+  // The position in the age list: 0 Baby, 1 Child, 2 Adolescent, 3 Adult, 4 Senior.
+  int ageEntry = 3;
   char breed = '0';
   bool createTwice = false;
-  int bodyDataName = 0;  // an index into BodyDataNames()
+  // The body-data folder's name: "Body Data", "Bodydata", "BODYDATA" or "body data", as
+  // copies of the game have it.
+  int bodyDataName = 0;
   PathStyle pathStyle = PathStyle::kPlain;
 
   // Per-part settings, indexed by part number 1 to 12.
@@ -71,9 +73,6 @@ struct GameInput {
 
   std::vector<GameFile> files;
 };
-
-// The names a body-data folder has in the copies of the game met in the wild.
-std::span<const std::string_view> BodyDataNames();
 
 // The age number of an entry of the age list.
 int AgeOfEntry(int ageEntry);

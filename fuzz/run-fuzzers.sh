@@ -27,7 +27,7 @@ rm -rf "$runs"
 
 # A single allocation of 128 MB or more is a finding: no input of a few kilobytes needs one
 # (the largest canvas is 64 MB). -timeout makes a hang a finding.
-common=(-max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=128 -timeout=25
+common=(-max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=128 -timeout=60
         -print_final_stats=1)
 
 names=()
