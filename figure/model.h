@@ -56,6 +56,8 @@ struct FigureModel {
   PartTable<std::int32_t> PartY{};
   PartTable<std::int32_t> PartWidth{};
   PartTable<std::int32_t> PartHeight{};
+  // PartWidth x PartHeight bytes, rows top-down. A hidden part's string is empty: missing bytes
+  // are transparent, so it draws nothing while its size still counts for the canvas.
   PartTable<Pixels> PartPixels{};
 
   // The canvas: PicWidth is always a multiple of 4; 0 x 0 means no picture.

@@ -64,9 +64,11 @@ limbrig::gamedata::CreateRequest RequestOf(const GameInput& input, bool moniker,
 void CheckFigure(const FigureModel& model, const limbrig::gamedata::CreateResult& result) {
   for (int part = 1; part <= kPartCount; ++part) {
     LIMBRIG_FUZZ_CHECK(model.PartWidth[part] >= 0 && model.PartHeight[part] >= 0);
-    LIMBRIG_FUZZ_CHECK(model.PartPixels[part].size() ==
-                       static_cast<std::size_t>(model.PartWidth[part]) *
-                           static_cast<std::size_t>(model.PartHeight[part]));
+    // A hidden part holds no pixels; every other part holds its whole image.
+    const std::size_t pixels = model.PartPixels[part].size();
+    LIMBRIG_FUZZ_CHECK(pixels == 0 ||
+                       pixels == static_cast<std::size_t>(model.PartWidth[part]) *
+                                     static_cast<std::size_t>(model.PartHeight[part]));
   }
   LIMBRIG_FUZZ_CHECK(model.PicWidth >= 0 && model.PicHeight >= 0);
   LIMBRIG_FUZZ_CHECK(model.PicWidth % 4 == 0);

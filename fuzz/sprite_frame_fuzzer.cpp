@@ -31,13 +31,12 @@ void CheckFrame(const SpriteFrame& frame, std::span<const std::uint8_t> file, in
   LIMBRIG_FUZZ_CHECK(frame.width >= 0 && frame.height >= 0);
   const auto count =
       static_cast<std::uint64_t>(frame.width) * static_cast<std::uint64_t>(frame.height);
-  LIMBRIG_FUZZ_CHECK(frame.pixels.size() == count);
   LIMBRIG_FUZZ_CHECK(count <= static_cast<std::uint64_t>(limbrig::figure::kMaxCanvasPixels));
   if (!withPixels) {
-    LIMBRIG_FUZZ_CHECK(std::all_of(frame.pixels.begin(), frame.pixels.end(),
-                                   [](std::uint8_t pixel) { return pixel == 0; }));
+    LIMBRIG_FUZZ_CHECK(frame.pixels.empty());
     return;
   }
+  LIMBRIG_FUZZ_CHECK(frame.pixels.size() == count);
   // The pixels are the file's bytes at the entry's data offset, and all of them are there.
   LIMBRIG_FUZZ_CHECK(number >= 0);
   const std::uint64_t entry = 2 + 8 * static_cast<std::uint64_t>(number);

@@ -75,8 +75,11 @@ std::optional<SpriteFrame> ReadFrame(ByteSource& source, int frame, bool withPix
   if (withPixels && (offset > source.Size() || count > source.Size() - offset)) {
     return std::nullopt;
   }
-  result.pixels.assign(static_cast<std::size_t>(count), 0);
-  if (withPixels && !source.Read(offset, result.pixels)) return std::nullopt;
+  // A hidden part draws nothing, so it holds no bytes at all: a size its file cannot back
+  // never turns into an allocation.
+  if (!withPixels) return result;
+  result.pixels.resize(static_cast<std::size_t>(count));
+  if (!source.Read(offset, result.pixels)) return std::nullopt;
   return result;
 }
 

@@ -32,12 +32,12 @@ class MemorySource final : public ByteSource {
 struct SpriteFrame {
   std::int32_t width = 0;
   std::int32_t height = 0;
-  std::vector<std::uint8_t> pixels;  // width x height bytes, rows top-down
+  std::vector<std::uint8_t> pixels;  // width x height bytes, rows top-down; empty when not read
 };
 
 // Reads frame `frame`: its 8-byte entry at 2 + 8 x frame and, when `withPixels`, its pixels
-// (otherwise the pixels are all 0 and the block is not looked at). A frame whose entry or pixel
-// block lies past the end, or whose width, height or data offset is negative, is damaged:
+// (otherwise the pixel string stays empty and the block is not looked at). A frame whose entry or
+// pixel block lies past the end, or whose width, height or data offset is negative, is damaged:
 // nothing is returned.
 std::optional<SpriteFrame> ReadFrame(ByteSource& source, int frame, bool withPixels);
 
@@ -47,8 +47,8 @@ std::optional<SpriteFrame> ReadSpriteFrameFile(const std::filesystem::path& file
                                                bool withPixels);
 
 // Reads a frame into the part's PartWidth, PartHeight and PartPixels; a hidden part (PartVisible
-// 0) gets its size and pixels of 0, and its pixel block is not read. False, with the part
-// unchanged, when the file cannot be read or the frame is damaged.
+// 0) gets its size and an empty, all-transparent pixel string, and its pixel block is not read.
+// False, with the part unchanged, when the file cannot be read or the frame is damaged.
 bool ReadSpriteFrame(figure::FigureModel& model, const std::filesystem::path& file, int frame,
                      int part);
 

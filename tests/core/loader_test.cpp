@@ -189,11 +189,11 @@ TEST_F(LoadBreedTest, BodyAlwaysLiesAtTheOriginWhateverItsAdjustment) {
   }
 }
 
-TEST_F(LoadBreedTest, HiddenPartIsPlacedAndSizedWithBlankPixelsAndItsChainGoesOn) {
+TEST_F(LoadBreedTest, HiddenPartIsPlacedAndSizedWithNoPixelsAndItsChainGoesOn) {
   m_model.PartVisible[kLeftLeg] = 0;
   Load();
   LoadedPart hidden = StandardLoaded(kLeftLeg);
-  hidden.pixels.assign(hidden.pixels.size(), 0);
+  hidden.pixels.clear();
   EXPECT_EQ(LoadedOf(m_model, kLeftLeg), hidden);
   ExpectStandard({kLeftHip, kLeftFoot});
 }
@@ -430,7 +430,7 @@ TEST_F(LoadBreedTest, HiddenPartWithDamagedPixelsLoadsBecauseOnlyItsEntryIsRead)
   m_model.PartVisible[kLeftLeg] = 0;
   const LoadReport report = Load();
   EXPECT_THAT(report.warnings, IsEmpty());
-  EXPECT_EQ(LoadedOf(m_model, kLeftLeg), (LoadedPart{2, 22, 4, 8, figure::Pixels(32, 0)}));
+  EXPECT_EQ(LoadedOf(m_model, kLeftLeg), (LoadedPart{2, 22, 4, 8, figure::Pixels{}}));
   ExpectStandard({kLeftFoot});
 }
 
@@ -542,14 +542,14 @@ TEST_F(LoadMonikerTest, RegionWithoutAGeneSearchesFromBreedZeroAndCodesComeFromT
   }
 }
 
-TEST_F(LoadMonikerTest, HiddenPartIsSizedFromItsFrameWithBlankPixels) {
+TEST_F(LoadMonikerTest, HiddenPartIsSizedFromItsFrameWithNoPixels) {
   m_game.WriteGenome("ABCD", testsupport::GenomeBytes({}));
   m_game.WriteStandardCreatureSprite("ABCD");
   WriteRegionAttachments("030", "030", "030", "030");
   m_model.PartVisible[kLeftArm] = 0;
   LoadCreature();
   LoadedPart hidden = StandardLoaded(kLeftArm);
-  hidden.pixels.assign(hidden.pixels.size(), 0);
+  hidden.pixels.clear();
   EXPECT_EQ(LoadedOf(m_model, kLeftArm), hidden);
 }
 

@@ -16,7 +16,6 @@
 namespace limbrig::gamedata {
 namespace {
 
-using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testsupport::Bytes;
@@ -76,15 +75,14 @@ TEST(ReadFrame, FrameOfSizeZeroHasNoPixels) {
   EXPECT_THAT(empty->pixels, IsEmpty());
 }
 
-TEST(ReadFrame, WithoutPixelsGivesZerosOfTheFramesSize) {
+TEST(ReadFrame, WithoutPixelsGivesTheFramesSizeAndNoBytes) {
   const Bytes bytes = ThreeFrames();
   MemorySource source(bytes);
   const auto frame = ReadFrame(source, 0, false);
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->width, 3);
   EXPECT_EQ(frame->height, 2);
-  EXPECT_EQ(frame->pixels.size(), 6u);
-  EXPECT_THAT(frame->pixels, Each(0));
+  EXPECT_THAT(frame->pixels, IsEmpty());
 }
 
 TEST(ReadFrame, ReadsOnlyTheEntryAndThePixelsOfTheFrame) {
@@ -211,16 +209,14 @@ TEST_F(ReadSpriteFrameTest, FillsThePartsEntries) {
   // clang-format on
 }
 
-TEST_F(ReadSpriteFrameTest, HiddenPartGetsItsSizeAndZeros) {
+TEST_F(ReadSpriteFrameTest, HiddenPartGetsItsSizeAndNoPixels) {
   m_model.PartVisible[kLeg] = 0;
-  // The pixels of a hidden part are never looked at.
+  m_model.PartPixels[kLeg] = {42};
+  // The pixels of a hidden part are never looked at, and none are held for it.
   ASSERT_TRUE(ReadLeftLeg(SpriteDamage::kOffsetPastEnd));
   EXPECT_EQ(m_model.PartWidth[kLeg], 3);
   EXPECT_EQ(m_model.PartHeight[kLeg], 2);
-  // clang-format off
-  EXPECT_THAT(Picture(m_model.PartPixels[kLeg], 3), ElementsAre("...",
-                                                                "..."));
-  // clang-format on
+  EXPECT_THAT(m_model.PartPixels[kLeg], IsEmpty());
 }
 
 TEST_F(ReadSpriteFrameTest, DamagedOrMissingFrameLeavesThePartUnchanged) {
