@@ -54,14 +54,11 @@ Bytes ReverseRows(std::span<const std::uint8_t> pixels, std::size_t width) {
   if (width == 0) return result;
   result.reserve(pixels.size());
   // Pieces of `width` bytes from the start, joined last piece first.
-  std::size_t pieceEnd = pixels.size();
-  std::size_t pieceStart = pixels.size() - pixels.size() % width;
-  if (pieceStart == pieceEnd && pieceStart >= width) pieceStart -= width;
-  while (pieceEnd > 0) {
-    result.insert(result.end(), pixels.begin() + static_cast<std::ptrdiff_t>(pieceStart),
-                  pixels.begin() + static_cast<std::ptrdiff_t>(pieceEnd));
-    pieceEnd = pieceStart;
-    pieceStart = pieceStart >= width ? pieceStart - width : 0;
+  for (std::size_t piece = (pixels.size() + width - 1) / width; piece-- > 0;) {
+    const std::size_t start = piece * width;
+    const std::size_t end = std::min(start + width, pixels.size());
+    result.insert(result.end(), pixels.begin() + static_cast<std::ptrdiff_t>(start),
+                  pixels.begin() + static_cast<std::ptrdiff_t>(end));
   }
   return result;
 }
