@@ -132,6 +132,7 @@ CreateResult RunCreate(FigureModel& model, GameFiles& files, const CreateRequest
                                         CodePrefix(request.female, request.species, request.age));
   result.message = std::move(report.message);
   result.warnings = std::move(report.warnings);
+  result.record = std::move(report.record);
 
   if (!figure::ComposeFigure(model) && !result.message) result.message = TooLargeMessage();
   result.sizeLabel = SizeLabel(model.PicWidth, model.PicHeight);

@@ -9,6 +9,7 @@
 #include "figure/message.h"
 #include "figure/model.h"
 #include "gamedata/game_files.h"
+#include "gamedata/load_record.h"
 
 namespace limbrig::gamedata {
 
@@ -29,6 +30,7 @@ struct CreateResult {
   std::optional<figure::Message> message;
   std::vector<std::string> warnings;  // damaged game files met by the loader
   std::string sizeLabel;              // set when the checks passed
+  LoadRecord record;                  // the loader's files, lines, frames and joints
 };
 
 // The first invalid pose, head first, as its message.

@@ -48,6 +48,7 @@ class LoadRun {
 
   bool CheckPath() {
     m_report.message = CheckGamePath(m_model, m_files, m_gamePath);
+    if (!m_report.message) m_report.record.bodyDataDir = m_model.BodyDataDir;
     return !m_report.message;
   }
 
@@ -63,8 +64,10 @@ class LoadRun {
     const std::optional<BreedFile> attach = FindAttachFile(kBody, bodyCode);
     if (!attach) return;
     const std::string line = ReadAttachLine(attach->path, kBody, m_model.PartPose[kBody]);
+    RecordLine(kBody, line);
     m_model.PartX[kBody] = 0;
     m_model.PartY[kBody] = 0;
+    Record(kBody).placed = true;
     if (!ReadImage(images, kBody, bodyCode)) return;
 
     std::string_view rest = line;
@@ -72,6 +75,7 @@ class LoadRun {
       const std::optional<Point> point = NextPair(rest);
       if (!point || i >= kBodyJoints.size()) continue;
       const BodyJoint joint = kBodyJoints[i];
+      Record(kBody).childJoins.push_back({joint.part, *point});
       LoadPart(images, codeOf(joint.region), joint.part, Adjusted(*point, joint.part));
     }
   }
@@ -81,23 +85,43 @@ class LoadRun {
     return {at.x + m_model.PartXadj[part], at.y + m_model.PartYadj[part]};
   }
 
+  PartRecord& Record(int part) { return m_report.record.parts[part]; }
+
+  static FileUse UseOf(const std::optional<BreedFile>& found, std::string_view requested) {
+    if (!found) return {std::string(requested), {}, {}};
+    return {std::string(requested), found->code, found->path};
+  }
+
   std::optional<BreedFile> FindAttachFile(int part, std::string_view code) {
-    return FindBreedFile(
+    std::optional<BreedFile> found = FindBreedFile(
         [&](std::string_view c) {
           return AttachFileName(m_gamePath, m_model.BodyDataDir, part, c);
         },
         code, m_files);
+    Record(part).reached = true;
+    Record(part).attach = UseOf(found, code);
+    return found;
+  }
+
+  void RecordLine(int part, const std::string& line) {
+    Record(part).line = AttachLineIndex(part, m_model.PartPose[part]);
+    Record(part).lineText = line;
   }
 
   // Reads the part's frame of its pose; false when there is no image, which ends its chain.
   bool ReadImage(const ImageSource& images, int part, std::string_view code) {
     const int pose = m_model.PartPose[part];
     if (images.creatureSprites) {
-      return ReadFrameOrWarn(*images.creatureSprites, SpriteFrameOf(part, pose), part);
+      const int frame = SpriteFrameOf(part, pose);
+      Record(part).sprite = {{}, {}, *images.creatureSprites};
+      Record(part).frame = frame;
+      return Record(part).imageRead = ReadFrameOrWarn(*images.creatureSprites, frame, part);
     }
     const std::optional<BreedFile> sprite = FindBreedFile(
         [&](std::string_view c) { return PartSpriteFileName(m_gamePath, part, c); }, code, m_files);
-    return sprite && ReadFrameOrWarn(sprite->path, pose, part);
+    Record(part).sprite = UseOf(sprite, code);
+    if (sprite) Record(part).frame = pose;
+    return Record(part).imageRead = sprite && ReadFrameOrWarn(sprite->path, pose, part);
   }
 
   bool ReadFrameOrWarn(const fs::path& file, int frame, int part) {
@@ -114,16 +138,20 @@ class LoadRun {
     const std::optional<BreedFile> attach = FindAttachFile(part, code);
     if (!attach) return;
     const std::string line = ReadAttachLine(attach->path, part, m_model.PartPose[part]);
+    RecordLine(part, line);
     std::string_view rest = line;
     const std::optional<Point> joint = NextPair(rest);
     if (!joint) return;
     m_model.PartX[part] = at.x - joint->x;
     m_model.PartY[part] = at.y - joint->y;
+    Record(part).ownJoint = *joint;
+    Record(part).placed = true;
     if (!ReadImage(images, part, code)) return;
 
     const std::optional<Point> childJoint = rest.empty() ? std::nullopt : NextPair(rest);
     const int next = figure::NextPartOf(part);
     if (!childJoint || next == 0) return;
+    Record(part).childJoins.push_back({next, *childJoint});
     const Point from{m_model.PartX[part] + childJoint->x, m_model.PartY[part] + childJoint->y};
     LoadPart(images, code, next, Adjusted(from, next));
   }
@@ -171,6 +199,7 @@ LoadReport LoadMoniker(FigureModel& model, GameFiles& files, std::string_view ga
     return run.report();
   }
   const RegionCodes codes = ReadRegionBreeds(ReadWholeFile(*genome), codePrefix);
+  run.report().record.creatureSprites = *sprites;
   run.LoadFigure(ImageSource{sprites},
                  [&](int region) { return codes[static_cast<std::size_t>(region)]; });
   return run.report();

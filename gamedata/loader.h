@@ -8,14 +8,17 @@
 #include "figure/message.h"
 #include "figure/model.h"
 #include "gamedata/game_files.h"
+#include "gamedata/load_record.h"
 
 namespace limbrig::gamedata {
 
 // What a load has to tell: a message the user must see (wrong game folder, missing creature
-// files) and the damaged files it met, which it treated as missing.
+// files), the damaged files it met, which it treated as missing, and the record of which files,
+// lines and frames each part came from.
 struct LoadReport {
   std::optional<figure::Message> message;
   std::vector<std::string> warnings;
+  LoadRecord record;
 };
 
 // Fills the per-part tables from the per-part files of one breed code, part by part down each
