@@ -97,7 +97,7 @@ FrmLimbrig::~FrmLimbrig() = default;
 
 void FrmLimbrig::BuildControls() {
   setObjectName(QStringLiteral("FrmLimbrig"));
-  setWindowTitle(QStringLiteral("Limbrig 2.01"));
+  setWindowTitle(QStringLiteral("Limbrig " LIMBRIG_VERSION));
   setFont(PictureLabelFont());
   auto* client = new QWidget(this);
   client->setFixedSize(Twips(0, 0, 6435, 3615).size());

@@ -8,7 +8,7 @@
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Limbrig"));
-  QApplication::setApplicationVersion(QStringLiteral("2.01"));
+  QApplication::setApplicationVersion(QStringLiteral(LIMBRIG_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("limbrig"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/limbrig.png")));
 

@@ -128,7 +128,7 @@ TEST_F(StartUpTest, ControlsStandWhereTheLayoutPutsThem) {
 }
 
 TEST_F(StartUpTest, TheWindowHasAFixedClientAreaBelowItsMenuBar) {
-  EXPECT_EQ(m_window->windowTitle(), "Limbrig 2.01");
+  EXPECT_EQ(m_window->windowTitle(), "Limbrig " LIMBRIG_VERSION);
   EXPECT_EQ(m_window->centralWidget()->size(), QSize(429, 241));
   EXPECT_EQ(m_window->minimumSize(), m_window->maximumSize());
   EXPECT_GE(m_window->centralWidget()->y(), m_window->menuBar()->height());
