@@ -56,21 +56,34 @@ std::optional<figure::Message> CheckGamePath(figure::FigureModel& model, GameFil
     return figure::Message{"The Creatures path you have entered is incorrect.",
                            "Creatures not found.", figure::MessageKind::kStop};
   }
+  model.BodyDataDir = BodyDataDirOf(files, gamePath);
+  return std::nullopt;
+}
+
+std::string BodyDataDirOf(GameFiles& files, std::string_view gamePath) {
   // The short form wins when both folders exist.
   const bool shortExists = files.Exists(Join({gamePath, kShortBodyData}), Want::kAnything);
-  model.BodyDataDir = std::string(shortExists ? kShortBodyData : kLongBodyData);
-  return std::nullopt;
+  return std::string(shortExists ? kShortBodyData : kLongBodyData);
 }
 
 std::optional<BreedFile> FindBreedFile(
     const std::function<std::string(std::string_view code)>& nameOf, std::string_view requested,
     GameFiles& files) {
+  std::optional<std::filesystem::path> path;
+  std::optional<std::string> code = FirstCandidate(requested, [&](const std::string& candidate) {
+    path = files.Find(nameOf(candidate), Want::kRegularFile);
+    return path.has_value();
+  });
+  if (!code) return std::nullopt;
+  return BreedFile{std::move(*code), std::move(*path)};
+}
+
+std::optional<std::string> FirstCandidate(std::string_view requested,
+                                          const std::function<bool(const std::string&)>& exists) {
   if (requested.size() != 3) return std::nullopt;
   std::string code(requested);
   while (true) {
-    if (std::optional<std::filesystem::path> path = files.Find(nameOf(code), Want::kRegularFile)) {
-      return BreedFile{code, std::move(*path)};
-    }
+    if (exists(code)) return code;
     // The lowest candidate is age "0" with breed "0", whatever the sex and species; a breed
     // character below "0" (a requested code that was not a digit) ends the search as well.
     if ((code[1] == '0' && code[2] <= '0') || code[1] < '0') return std::nullopt;

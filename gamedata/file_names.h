@@ -33,6 +33,15 @@ struct BreedFile {
   std::filesystem::path path;
 };
 
+// The body-data folder piece of a game folder: "\Bodyda~1" when that folder exists, else
+// "\Bodydata".
+std::string BodyDataDirOf(GameFiles& files, std::string_view gamePath);
+
+// The first candidate code, from `requested` down through younger ages and lower breeds, for
+// which `exists` holds. The search ends after the lowest candidate (age and breed both "0").
+std::optional<std::string> FirstCandidate(std::string_view requested,
+                                          const std::function<bool(const std::string&)>& exists);
+
 // The first candidate code, from `requested` down through younger ages and lower breeds, whose
 // file exists as an ordinary file. The search ends after the lowest candidate (age and breed
 // both "0").

@@ -1,6 +1,8 @@
 #include "gamedata/genome.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace limbrig::gamedata {
 
@@ -52,6 +54,15 @@ RegionCodes ReadRegionBreeds(std::span<const std::uint8_t> genome, std::string_v
     codes[region] = std::string(prefix) + breeds[region];
   }
   return codes;
+}
+
+std::vector<std::uint8_t> ReadGenomeFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  try {
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  } catch (const std::ios_base::failure&) {
+    return {};
+  }
 }
 
 }  // namespace limbrig::gamedata

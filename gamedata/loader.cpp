@@ -1,8 +1,6 @@
 #include "gamedata/loader.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
 
 #include "gamedata/attach.h"
 #include "gamedata/file_names.h"
@@ -162,16 +160,6 @@ class LoadRun {
   LoadReport m_report;
 };
 
-// The file's bytes; none when it cannot be read, so an unreadable genome has no genes.
-std::vector<std::uint8_t> ReadWholeFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  try {
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  } catch (const std::ios_base::failure&) {
-    return {};
-  }
-}
-
 }  // namespace
 
 LoadReport LoadBreed(FigureModel& model, GameFiles& files, std::string_view gamePath,
@@ -198,7 +186,7 @@ LoadReport LoadMoniker(FigureModel& model, GameFiles& files, std::string_view ga
     run.report().message = NoGeneticCodeMessage();
     return run.report();
   }
-  const RegionCodes codes = ReadRegionBreeds(ReadWholeFile(*genome), codePrefix);
+  const RegionCodes codes = ReadRegionBreeds(ReadGenomeFile(*genome), codePrefix);
   run.report().record.creatureSprites = *sprites;
   run.LoadFigure(ImageSource{sprites},
                  [&](int region) { return codes[static_cast<std::size_t>(region)]; });
