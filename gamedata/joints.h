@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "figure/model.h"
+#include "gamedata/load_record.h"
+
+namespace limbrig::gamedata {
+
+enum class JointKind {
+  kOwn,   // the pixel of a part's image that is laid onto the point where it joins its parent
+  kJoin,  // a point of a part's image where one of its children joins
+};
+
+// One joint point of a composed figure, in canvas coordinates (the top-left canvas pixel is
+// 0, 0). Where a child is adjusted, its own joint lies that far from the point of its parent.
+struct JointPoint {
+  int part = 0;   // the part whose image holds the point
+  int child = 0;  // for a join point, the part that joins there; 0 for an own joint
+  JointKind kind = JointKind::kOwn;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  bool operator==(const JointPoint&) const = default;
+};
+
+// Where a part's image lies on the canvas.
+struct PartBox {
+  int part = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  bool visible = true;
+  bool operator==(const PartBox&) const = default;
+};
+
+// The joint points of the figure that `record` describes, after the composition has moved the
+// parts into canvas coordinates: for every visible part whose image the load read, its own
+// joint and the points where its children join, part by part. Hidden parts show none of their
+// points; where a hidden part joins a visible parent, the parent's point still shows.
+std::vector<JointPoint> FigureJoints(const figure::FigureModel& model, const LoadRecord& record);
+
+// The canvas box of every part whose image the load read, hidden parts included.
+std::vector<PartBox> PartBoxes(const figure::FigureModel& model, const LoadRecord& record);
+
+// The palette indices the joint marks are drawn in: a bright green for a part's own joint and a
+// bright blue for the points where its children join, colours the creatures' skins never use.
+inline constexpr std::uint8_t kOwnJointColor = 188;
+inline constexpr std::uint8_t kJoinPointColor = 100;
+
+// Paints the marks onto the model's canvas: a hollow 5 x 5 square round each join point, then a
+// plus 5 pixels wide and high over each own joint, so that a joint lying on its parent's point
+// shows as a plus over a square, its arms crossing the square's sides. Marks are cut at the canvas
+// edge; the canvas keeps its size.
+void DrawJoints(figure::FigureModel& model, std::span<const JointPoint> joints);
+
+}  // namespace limbrig::gamedata
