@@ -146,9 +146,10 @@ class LoadRun {
     Record(part).placed = true;
     if (!ReadImage(images, part, code)) return;
 
-    const std::optional<Point> childJoint = rest.empty() ? std::nullopt : NextPair(rest);
     const int next = figure::NextPartOf(part);
-    if (!childJoint || next == 0) return;
+    if (rest.empty() || next == 0) return;
+    const std::optional<Point> childJoint = NextPair(rest);
+    if (!childJoint) return;
     Record(part).childJoins.push_back({next, *childJoint});
     const Point from{m_model.PartX[part] + childJoint->x, m_model.PartY[part] + childJoint->y};
     LoadPart(images, code, next, Adjusted(from, next));
