@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Limbrig need, when missing.
+# With "windows", also what scripts/build-windows.sh needs; with "package", what building and
+# checking the Debian package and its desktop files needs; with "wine", what running the Windows
+# build here needs.
 set -euo pipefail
 
 packages=(
@@ -7,6 +10,14 @@ packages=(
   qt6-base-dev libgtest-dev libbenchmark-dev libpng-dev
   xvfb xauth clang libclang-rt-14-dev fonts-dejavu-core
 )
+for group in "$@"; do
+  case "$group" in
+    windows) packages+=(mingw-w64 libz-mingw-w64-dev dpkg-dev debian-archive-keyring zip ninja-build) ;;
+    package) packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db) ;;
+    wine) packages+=(wine wine64) ;;
+    *) echo "install-deps.sh: unknown group: $group" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
