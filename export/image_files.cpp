@@ -113,6 +113,27 @@ Bytes EncodeSpr(std::int32_t width, std::int32_t height, std::span<const std::ui
   return out;
 }
 
+Bytes EncodeSprFrames(std::int32_t width, std::int32_t height,
+                      std::span<const std::span<const std::uint8_t>> frames) {
+  const std::size_t frameBytes = PixelCount(std::max(width, 0), std::max(height, 0));
+  if (frames.empty() || frames.size() > 0xFFFF) return {};
+  for (const auto& frame : frames) {
+    if (frame.size() < frameBytes) return {};
+  }
+  const std::size_t tableEnd = 2 + 8 * frames.size();
+  Bytes out;
+  out.reserve(tableEnd + frameBytes * frames.size());
+  ByteWriter writer(out);
+  writer.U16(static_cast<std::uint32_t>(frames.size()));
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    writer.U32(static_cast<std::uint32_t>(tableEnd + k * frameBytes));
+    writer.U16(static_cast<std::uint32_t>(width));
+    writer.U16(static_cast<std::uint32_t>(height));
+  }
+  for (const auto& frame : frames) writer.Append(frame.first(frameBytes));
+  return out;
+}
+
 std::optional<SaveFormat> SaveFormatOfTitle(std::string_view title) {
   const std::size_t dot = title.find('.');
   if (dot == std::string_view::npos) return std::nullopt;

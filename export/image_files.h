@@ -57,6 +57,13 @@ Bytes EncodeBmp(BitmapHeaders& headers, std::int32_t width, std::int32_t height,
 // A one-frame sprite file: count 1, offset 10, width, height, rows top-down.
 Bytes EncodeSpr(std::int32_t width, std::int32_t height, std::span<const std::uint8_t> pixels);
 
+// A sprite file of several frames, all width x height, in the game's layout: the frame count,
+// one entry (data offset, width, height) per frame, then the frames' pixels one after the
+// other in frame order, rows top-down. Empty when there are no frames, more than a 16-bit count
+// holds, or a frame is short of pixels.
+Bytes EncodeSprFrames(std::int32_t width, std::int32_t height,
+                      std::span<const std::span<const std::uint8_t>> frames);
+
 // An 8-bit indexed PNG with the palette, index 0 fully transparent. Empty on failure.
 Bytes EncodePng(const PaletteColorTable& colors, std::int32_t width, std::int32_t height,
                 std::span<const std::uint8_t> pixels);

@@ -28,6 +28,16 @@ void FigureModel::ResetPartSettings() {
   }
 }
 
+FigureModel FreshFigureWithSettingsOf(const FigureModel& settings) {
+  FigureModel model;
+  model.PartPose = settings.PartPose;
+  model.PartVisible = settings.PartVisible;
+  model.PartTrimColor = settings.PartTrimColor;
+  model.PartXadj = settings.PartXadj;
+  model.PartYadj = settings.PartYadj;
+  return model;
+}
+
 std::string_view PartName(int part) {
   return IsPart(part) ? kPartNames[static_cast<std::size_t>(part)] : std::string_view{};
 }

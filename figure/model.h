@@ -73,6 +73,9 @@ struct FigureModel {
   void ResetPartSettings();
 };
 
+// A fresh figure, nothing loaded and no canvas, with the per-part settings of `settings`.
+FigureModel FreshFigureWithSettingsOf(const FigureModel& settings);
+
 // The name of a part as the part list shows it ("Head", "Left foot").
 std::string_view PartName(int part);
 

@@ -40,15 +40,6 @@ std::int16_t SaturatedDifference(std::int16_t value, std::int16_t minus) {
                                               int{std::numeric_limits<std::int16_t>::max()}));
 }
 
-Message TooLargeMessage() {
-  return Stop("The figure is too large to draw: its parts lie more than " +
-                  std::to_string(figure::kMaxCanvasSide) +
-                  " pixels apart, or it would need more than " +
-                  std::to_string(figure::kMaxCanvasPixels) +
-                  " pixels. Check the adjustments and the game's attachment files.",
-              "Image too large");
-}
-
 }  // namespace
 
 std::optional<Message> CheckPoses(const FigureModel& model) {
@@ -106,6 +97,15 @@ bool FoldBodyAdjustment(FigureModel& model) {
   model.PartXadj[figure::kBody] = 0;
   model.PartYadj[figure::kBody] = 0;
   return true;
+}
+
+Message TooLargeMessage() {
+  return Stop("The figure is too large to draw: its parts lie more than " +
+                  std::to_string(figure::kMaxCanvasSide) +
+                  " pixels apart, or it would need more than " +
+                  std::to_string(figure::kMaxCanvasPixels) +
+                  " pixels. Check the adjustments and the game's attachment files.",
+              "Image too large");
 }
 
 std::string SizeLabel(std::int32_t width, std::int32_t height) {

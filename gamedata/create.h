@@ -47,6 +47,10 @@ std::string BreedCode(bool female, int species, int age, char breed);
 // Moves a body adjustment into the five parts that hang on the body; true if anything moved.
 bool FoldBodyAdjustment(figure::FigureModel& model);
 
+// "Image too large": a figure (or a sheet or an animation as a whole) beyond the largest
+// canvas.
+figure::Message TooLargeMessage();
+
 // "Image: 96×121", or "(No image)" for an empty canvas.
 std::string SizeLabel(std::int32_t width, std::int32_t height);
 

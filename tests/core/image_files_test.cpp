@@ -122,6 +122,36 @@ TEST(EncodeSpr, EmptyCanvasIsTheTenByteHeader) {
   EXPECT_THAT(EncodeSpr(0, 0, {}), ElementsAre(1, 0, 10, 0, 0, 0, 0, 0, 0, 0));
 }
 
+TEST(EncodeSprFrames, ThreeFramesInTheGamesLayout) {
+  const std::vector<std::uint8_t> a = {1, 2, 3, 4, 5, 6, 7, 8};
+  const std::vector<std::uint8_t> b = {9, 0, 0, 9, 0, 9, 9, 0};
+  const std::vector<std::uint8_t> c(8, 0);
+  const std::vector<std::span<const std::uint8_t>> frames = {a, b, c};
+  // clang-format off
+  EXPECT_THAT(EncodeSprFrames(4, 2, frames), ElementsAre(
+      0x03, 0x00,                                  // three frames
+      0x1A, 0x00, 0x00, 0x00, 0x04, 0x00, 0x02, 0x00,  // frame 0 at 26, 4 x 2
+      0x22, 0x00, 0x00, 0x00, 0x04, 0x00, 0x02, 0x00,  // frame 1 at 34
+      0x2A, 0x00, 0x00, 0x00, 0x04, 0x00, 0x02, 0x00,  // frame 2 at 42
+      1, 2, 3, 4, 5, 6, 7, 8,
+      9, 0, 0, 9, 0, 9, 9, 0,
+      0, 0, 0, 0, 0, 0, 0, 0));
+  // clang-format on
+}
+
+TEST(EncodeSprFrames, RefusesNoFramesAndShortFrames) {
+  const std::vector<std::uint8_t> a = {1, 2, 3, 4, 5, 6, 7, 8};
+  const std::vector<std::uint8_t> shortFrame = {1, 2, 3};
+  const std::vector<std::span<const std::uint8_t>> none;
+  const std::vector<std::span<const std::uint8_t>> withShort = {a, shortFrame};
+  EXPECT_TRUE(EncodeSprFrames(4, 2, none).empty());
+  EXPECT_TRUE(EncodeSprFrames(4, 2, withShort).empty());
+  // Frames of nothing are entries without pixels.
+  const std::vector<std::span<const std::uint8_t>> empties = {{}, {}};
+  EXPECT_THAT(EncodeSprFrames(0, 0, empties),
+              ElementsAre(2, 0, 18, 0, 0, 0, 0, 0, 0, 0, 18, 0, 0, 0, 0, 0, 0, 0));
+}
+
 TEST(ReverseRows, PutsTheRowsInReverseOrder) {
   const Bytes eight = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_THAT(ReverseRows(eight, 4), ElementsAre(5, 6, 7, 8, 1, 2, 3, 4));

@@ -50,6 +50,34 @@ TEST(FigureModel, ResetPartSettingsRestoresStartUpValuesAndKeepsLoadedData) {
   }
 }
 
+TEST(FigureModel, FreshFigureTakesTheSettingsAndNothingLoaded) {
+  FigureModel model;
+  model.PartPose[kHead] = 20;
+  model.PartVisible[kBody] = 0;
+  model.PartTrimColor[kLeftArm] = 44;
+  model.PartXadj[kLeftHip] = -5;
+  model.PartYadj[kRightArm] = 7;
+  model.PartX[kHead] = 3;
+  model.PartPixels[kBody] = {1, 2};
+  model.PicWidth = 4;
+  model.PicHeight = 1;
+  model.PicData = {1, 2, 3, 4};
+  model.BodyDataDir = "\\Bodydata";
+
+  const FigureModel fresh = FreshFigureWithSettingsOf(model);
+  EXPECT_EQ(fresh.PartPose, model.PartPose);
+  EXPECT_EQ(fresh.PartVisible, model.PartVisible);
+  EXPECT_EQ(fresh.PartTrimColor, model.PartTrimColor);
+  EXPECT_EQ(fresh.PartXadj, model.PartXadj);
+  EXPECT_EQ(fresh.PartYadj, model.PartYadj);
+  const FigureModel startUp;
+  EXPECT_EQ(fresh.PartX, startUp.PartX);
+  EXPECT_EQ(fresh.PartPixels, startUp.PartPixels);
+  EXPECT_EQ(fresh.PicWidth, 0);
+  EXPECT_TRUE(fresh.PicData.empty());
+  EXPECT_TRUE(fresh.BodyDataDir.empty());
+}
+
 struct PartRow {
   int part;
   const char* name;

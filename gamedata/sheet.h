@@ -1,0 +1,91 @@
+#pragma once
+
+// Several figures of one creature side by side: every pose, every head pose, every age or
+// every breed, each drawn by its own Create command and aligned on the body, so that a sheet's
+// cells and an animation's frames line up.
+//
+// For the window and the renderer alike:
+//   FigureCells cells = BuildFigureCells(SheetKind::kPoses, model, files, request);
+//   if (cells.message) { show it; stop }
+//   SheetPicture sheet = LayOutSheet(cells, columns);   // one picture, cells in rows
+//   if (sheet.message) { show it; stop }
+//   ScaleCanvas(sheet.canvas, factor), then an encoder of export/.
+// An animation uses cells.cells[i].pixels (cells.width x cells.height each) as its frames.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "figure/canvas.h"
+#include "figure/message.h"
+#include "figure/model.h"
+#include "gamedata/create.h"
+#include "gamedata/game_files.h"
+
+namespace limbrig::gamedata {
+
+enum class SheetKind {
+  kPoses,   // cell k: every part in pose k (the head open-eyed), k = 0 to 9
+  kHeads,   // cell k: the head in pose k, k = 0 to 25; the other parts as given
+  kAges,    // the five ages: baby, child, adolescent, adult, senior
+  kBreeds,  // the breeds 0 to 9 of this game folder (breed mode only)
+};
+
+// "poses", "heads", "ages" or "breeds", in any letter case.
+std::optional<SheetKind> SheetKindNamed(std::string_view name);
+std::string_view SheetKindName(SheetKind kind);
+
+// The cells are 4 transparent pixels apart in a sheet.
+inline constexpr std::int32_t kSheetGap = 4;
+
+struct SheetCell {
+  int number = 0;         // 0, 1, ...: the frame number in a sprite file or an animation
+  std::string caption;    // what it shows: "pose 3", "head pose 15", "age 0 (baby)", "breed 2"
+  std::string sizeLabel;  // the single figure's own "Image: 96×121", or "(No image)"
+  // Where the single figure's canvas lies within the cell, and its size.
+  std::int32_t figureX = 0;
+  std::int32_t figureY = 0;
+  std::int32_t figureWidth = 0;
+  std::int32_t figureHeight = 0;
+  // The cell's top-left corner in the sheet; set by LayOutSheet.
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  // FigureCells::width x FigureCells::height bytes, rows top-down.
+  figure::Pixels pixels;
+};
+
+struct FigureCells {
+  // The size of every cell: wide and high enough for each figure with the bodies aligned; the
+  // width is a multiple of 4. 0 x 0 when no cell draws anything.
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::vector<SheetCell> cells;
+  // The first message of a cell's Create (a wrong game folder, an invalid pose, ...), a
+  // moniker given for a breed sheet, or "Image too large" for the cells as a whole. No cells
+  // then.
+  std::optional<figure::Message> message;
+  std::vector<std::string> warnings;  // damaged game files, each reported once
+};
+
+// Runs one Create command per cell, each from a fresh figure with the per-part settings of
+// `settings` (PartPose, PartVisible, PartTrimColor, PartXadj, PartYadj; nothing else of it is
+// read or changed) and `request`, with the cell's own pose, age or breed put in. Every cell
+// equals the single render of its settings, moved so that the body's top-left pixel lies at the
+// same place in every cell. A breed sheet keeps the breeds whose Create draws something and whose
+// body file is the breed's own, not one the search for a lower breed stepped to.
+FigureCells BuildFigureCells(SheetKind kind, const figure::FigureModel& settings, GameFiles& files,
+                             const CreateRequest& request);
+
+struct SheetPicture {
+  figure::Canvas canvas;
+  std::optional<figure::Message> message;  // "Image too large" for the sheet as a whole
+};
+
+// The cells in rows of `columns` (0, or more than there are cells: one row), left to right and
+// top to bottom, kSheetGap transparent pixels between cells and no border. Sets each cell's x
+// and y. A sheet whose cells draw nothing is an empty canvas.
+SheetPicture LayOutSheet(FigureCells& cells, int columns);
+
+}  // namespace limbrig::gamedata
