@@ -71,6 +71,19 @@ QString PixelCaption(const figure::FigureModel& model, double x, double y) {
       .arg(model.PicData[index]);
 }
 
+// A refilled box shows its text from the start, so a long negative number keeps its sign in
+// sight. In the box the user is typing in, the new text is selected as well, so the next key
+// replaces it as it replaced what was typed before the refill.
+void Refill(QLineEdit* box, std::int16_t value) {
+  const QString text = QString::number(value);
+  box->setText(text);
+  if (box->window()->focusWidget() == box) {
+    box->setSelection(static_cast<int>(text.size()), -static_cast<int>(text.size()));
+  } else {
+    box->setCursorPosition(0);
+  }
+}
+
 std::filesystem::path HostPath(const QString& path) {
   return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
@@ -91,11 +104,11 @@ void FrmLimbrig::ShowPartValues() {
   const QSignalBlocker quietYadj(TxtYadj);
   const QSignalBlocker quietVisible(ChkVisible);
   const QSignalBlocker quietTrim(TxtTrimColor);
-  TxtPose->setText(QString::number(m_model.PartPose[part]));
-  TxtXadj->setText(QString::number(m_model.PartXadj[part]));
-  TxtYadj->setText(QString::number(m_model.PartYadj[part]));
+  Refill(TxtPose, m_model.PartPose[part]);
+  Refill(TxtXadj, m_model.PartXadj[part]);
+  Refill(TxtYadj, m_model.PartYadj[part]);
   ChkVisible->setChecked(m_model.PartVisible[part] != 0);
-  TxtTrimColor->setText(QString::number(m_model.PartTrimColor[part]));
+  Refill(TxtTrimColor, m_model.PartTrimColor[part]);
 }
 
 gamedata::CreateRequest FrmLimbrig::CurrentRequest() const {

@@ -5,7 +5,13 @@
 #include <QPixmap>
 #include <QPointF>
 
+class QMouseEvent;
+
 namespace limbrig::app {
+
+// Where a mouse event lies in the drawing area of `box` (inside its frame), in logical pixels
+// with their fractions, so that flooring names the pixel under the pointer at any scale factor.
+QPointF DrawingAreaPosition(const QFrame& box, const QMouseEvent& event);
 
 // The picture box of the window: a sunken frame around a drawing area that keeps what is drawn
 // into it, so the figure survives being covered and uncovered. Positions are logical pixels with
