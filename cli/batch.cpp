@@ -23,7 +23,8 @@ int ReportOutcome(const RenderOutcome& outcome, const std::string& prefix, std::
     err << prefix << outcome.error << '\n';
     return 1;
   }
-  out << outcome.sizeLabel << '\n';
+  if (!outcome.explanationIsJson) out << outcome.sizeLabel << '\n';
+  out << outcome.explanation;
   return 0;
 }
 

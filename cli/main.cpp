@@ -9,6 +9,7 @@
 
 #include "cli/batch.h"
 #include "cli/help_text.h"
+#include "cli/list_command.h"
 #include "cli/render.h"
 #include "cli/render_options.h"
 
@@ -60,6 +61,11 @@ int main(int argc, char** argv) {
       batchArgs.insert(batchArgs.begin() + 1, args[0].substr(8));
     }
     return Batch(batchArgs);
+  }
+  if (limbrig::cli::IsListCommand(args)) {
+    const limbrig::cli::ListCommand list = limbrig::cli::ParseListWords(args);
+    if (!list.error.empty()) return UsageError(list.error);
+    return limbrig::cli::RunList(list, std::cout, std::cerr);
   }
   if (args.empty())
     return UsageError("missing argument: GAME_FOLDER BREED_OR_MONIKER OUTPUT expected");

@@ -1,8 +1,10 @@
 #include "cli/render.h"
 
+#include "cli/explain_report.h"
 #include "export/file_write.h"
 #include "export/palette.h"
 #include "gamedata/create.h"
+#include "gamedata/joints.h"
 
 namespace limbrig::cli {
 
@@ -19,6 +21,7 @@ RenderOutcome Renderer::Render(const RenderJob& job) {
     outcome.error = created.message->title + ": " + created.message->text;
     return outcome;
   }
+  if (job.joints) gamedata::DrawJoints(model, gamedata::FigureJoints(model, created.record));
   const exporter::Bytes bytes = Encode(job.format, model);
   if (bytes.empty()) {
     outcome.error = "Cannot write " + job.output + ": the PNG could not be encoded";
@@ -31,6 +34,11 @@ RenderOutcome Renderer::Render(const RenderJob& job) {
   }
   outcome.ok = true;
   outcome.sizeLabel = std::move(created.sizeLabel);
+  if (job.explain) {
+    outcome.explanationIsJson = job.json;
+    outcome.explanation = job.json ? ExplainJson(model, created.record, outcome.sizeLabel)
+                                   : ExplainText(model, created.record);
+  }
   return outcome;
 }
 

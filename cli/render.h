@@ -12,6 +12,8 @@ namespace limbrig::cli {
 struct RenderOutcome {
   bool ok = false;
   std::string sizeLabel;              // "Image: 96×121" or "(No image)" when ok
+  std::string explanation;            // with --explain: text after the size line, or JSON
+  bool explanationIsJson = false;     // the JSON document stands in place of the size line
   std::vector<std::string> warnings;  // damaged game files the load went past
   std::string error;                  // "TITLE: TEXT" of a Create message, or why writing failed
 };

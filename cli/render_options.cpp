@@ -81,6 +81,9 @@ class WordParser {
         Option(word, job);
       }
     }
+    if (m_error.empty() && job.json && !job.explain) {
+      m_error = "option --json goes with --explain (or --list)";
+    }
     if (m_error.empty()) Positional(positional, job);
     if (!m_error.empty()) return {std::nullopt, m_error};
     return {std::move(job), {}};
@@ -97,9 +100,13 @@ class WordParser {
       m_error = "option " + name + " needs a value";
       return std::nullopt;
     };
-    if (name == "--female") {
-      if (equals != std::string::npos) m_error = "option --female takes no value";
-      job.request.female = true;
+    if (name == "--female" || name == "--explain" || name == "--json" || name == "--joints") {
+      if (equals != std::string::npos) m_error = "option " + name + " takes no value";
+      bool& flag = name == "--female"    ? job.request.female
+                   : name == "--explain" ? job.explain
+                   : name == "--json"    ? job.json
+                                         : job.joints;
+      flag = true;
     } else if (name == "--species") {
       if (const auto text = value()) Set(job.request.species, ParseSpecies(*text), name, *text);
     } else if (name == "--age") {

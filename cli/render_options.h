@@ -31,6 +31,9 @@ struct RenderJob {
   PartSettings parts;
   std::string output;
   OutputFormat format = OutputFormat::kPng;
+  bool explain = false;  // tell which files, lines and frames each part came from
+  bool json = false;     // the explanation as JSON, in place of the size line
+  bool joints = false;   // draw the joint points over the figure
 };
 
 struct ParsedRender {

@@ -51,4 +51,9 @@ int NextPartOf(int part) {
   return hasNext ? part + 1 : 0;
 }
 
+int ParentPartOf(int part) {
+  if (part < 1 || part > kPartCount || part == kBody) return 0;
+  return NextPartOf(part - 1) == part ? part - 1 : kBody;
+}
+
 }  // namespace limbrig::figure

@@ -85,4 +85,8 @@ char PartLetter(int part);
 // The part below `part` in its chain, or 0 at the end of a chain and for the head and body.
 int NextPartOf(int part);
 
+// The part that `part` joins: the body for the head, hips and shoulders, the part above it in
+// its chain for the others; 0 for the body.
+int ParentPartOf(int part);
+
 }  // namespace limbrig::figure

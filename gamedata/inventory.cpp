@@ -112,14 +112,6 @@ class PartFileSet {
   std::set<std::string> m_keys;
 };
 
-// The part above `part` in its chain: the body for the parts that hang on it, 0 for the body.
-int ParentOf(int part) {
-  for (int parent = 1; parent <= figure::kPartCount; ++parent) {
-    if (figure::NextPartOf(parent) == part) return parent;
-  }
-  return part == figure::kBody ? 0 : figure::kBody;
-}
-
 InventoryBreed BreedOf(const std::string& code, const PartFileSet& attach,
                        const PartFileSet& sprites) {
   InventoryBreed breed;
@@ -134,7 +126,7 @@ InventoryBreed BreedOf(const std::string& code, const PartFileSet& attach,
     InventoryPart& entry = breed.parts[part];
     entry.attach = attach.FileOf(part, code);
     entry.sprite = sprites.FileOf(part, code);
-    const int parent = ParentOf(part);
+    const int parent = figure::ParentPartOf(part);
     entry.drawn =
         entry.attach.used && entry.sprite.used && (parent == 0 || breed.parts[parent].drawn);
   }

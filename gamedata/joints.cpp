@@ -51,10 +51,12 @@ void Paint(figure::FigureModel& model, const JointPoint& joint, const std::array
 
 }  // namespace
 
-std::vector<JointPoint> FigureJoints(const figure::FigureModel& model, const LoadRecord& record) {
+std::vector<JointPoint> FigureJoints(const figure::FigureModel& model, const LoadRecord& record,
+                                     HiddenParts hidden) {
   std::vector<JointPoint> joints;
   for (int part = 1; part <= figure::kPartCount; ++part) {
-    if (!HasImage(model, record, part) || model.PartVisible[part] == 0) continue;
+    if (!HasImage(model, record, part)) continue;
+    if (model.PartVisible[part] == 0 && hidden == HiddenParts::kLeftOut) continue;
     const PartRecord& parts = record.parts[part];
     const std::int32_t x = model.PartX[part];
     const std::int32_t y = model.PartY[part];

@@ -36,19 +36,26 @@ struct PartBox {
   bool operator==(const PartBox&) const = default;
 };
 
+enum class HiddenParts {
+  kLeftOut,  // as drawn: a hidden part shows none of its points
+  kIncluded,
+};
+
 // The joint points of the figure that `record` describes, after the composition has moved the
-// parts into canvas coordinates: for every visible part whose image the load read, its own
-// joint and the points where its children join, part by part. Hidden parts show none of their
-// points; where a hidden part joins a visible parent, the parent's point still shows.
-std::vector<JointPoint> FigureJoints(const figure::FigureModel& model, const LoadRecord& record);
+// parts into canvas coordinates: for every part whose image the load read, its own joint and the
+// points where its children join, part by part. Hidden parts are left out unless asked for;
+// where a hidden part joins a visible parent, the parent's point still shows.
+std::vector<JointPoint> FigureJoints(const figure::FigureModel& model, const LoadRecord& record,
+                                     HiddenParts hidden = HiddenParts::kLeftOut);
 
 // The canvas box of every part whose image the load read, hidden parts included.
 std::vector<PartBox> PartBoxes(const figure::FigureModel& model, const LoadRecord& record);
 
-// The palette indices the joint marks are drawn in: a bright green for a part's own joint and a
-// bright blue for the points where its children join, colours the creatures' skins never use.
+// The palette indices the joint marks are drawn in: lime green (0xC8F450) for a part's own joint
+// and deep pink (0xD03080) for the points where its children join, colours that stand out
+// against fur of every breed and against the white or black behind a picture.
 inline constexpr std::uint8_t kOwnJointColor = 188;
-inline constexpr std::uint8_t kJoinPointColor = 100;
+inline constexpr std::uint8_t kJoinPointColor = 151;
 
 // Paints the marks onto the model's canvas: a hollow 5 x 5 square round each join point, then a
 // plus 5 pixels wide and high over each own joint, so that a joint lying on its parent's point

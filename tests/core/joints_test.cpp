@@ -86,6 +86,8 @@ TEST_F(JointsTest, AHiddenPartShowsNoneOfItsPointsButItsParentsPointStays) {
   EXPECT_THAT(joints, Not(Contains(Join(kLeftLeg, kLeftFoot, 6, 40))));
   EXPECT_THAT(joints, Contains(Own(kLeftFoot, 6, 40)));
   EXPECT_THAT(PartBoxes(m_model, record), Contains(PartBox{kLeftLeg, 4, 32, 4, 8, false}));
+  EXPECT_THAT(FigureJoints(m_model, record, HiddenParts::kIncluded),
+              Contains(Own(kLeftLeg, 6, 32)));
 }
 
 TEST_F(JointsTest, PartsWhoseImageWasNotReadHaveNoPointsAndNoBox) {

@@ -83,30 +83,32 @@ struct PartRow {
   const char* name;
   char letter;
   int next;
+  int parent;
 };
 
-// The part table: name in the part list, file letter, next part of the chain.
+// The part table: name in the part list, file letter, next part of the chain, the part it joins.
 constexpr PartRow kParts[] = {
-    {1, "Head", 'A', 0},
-    {2, "Body", 'B', 0},
-    {3, "Left hip", 'C', 4},
-    {4, "Left leg", 'D', 5},
-    {5, "Left foot", 'E', 0},
-    {6, "Right hip", 'F', 7},
-    {7, "Right leg", 'G', 8},
-    {8, "Right foot", 'H', 0},
-    {9, "Left shoulder", 'I', 10},
-    {10, "Left arm", 'J', 0},
-    {11, "Right shoulder", 'K', 12},
-    {12, "Right arm", 'L', 0},
+    {1, "Head", 'A', 0, 2},
+    {2, "Body", 'B', 0, 0},
+    {3, "Left hip", 'C', 4, 2},
+    {4, "Left leg", 'D', 5, 3},
+    {5, "Left foot", 'E', 0, 4},
+    {6, "Right hip", 'F', 7, 2},
+    {7, "Right leg", 'G', 8, 6},
+    {8, "Right foot", 'H', 0, 7},
+    {9, "Left shoulder", 'I', 10, 2},
+    {10, "Left arm", 'J', 0, 9},
+    {11, "Right shoulder", 'K', 12, 2},
+    {12, "Right arm", 'L', 0, 11},
 };
 
-TEST(FigureModel, PartTableGivesNameLetterAndNextPart) {
+TEST(FigureModel, PartTableGivesNameLetterNextPartAndParent) {
   for (const PartRow& row : kParts) {
     SCOPED_TRACE(row.part);
     EXPECT_EQ(PartName(row.part), row.name);
     EXPECT_EQ(PartLetter(row.part), row.letter);
     EXPECT_EQ(NextPartOf(row.part), row.next);
+    EXPECT_EQ(ParentPartOf(row.part), row.parent);
   }
 }
 
@@ -115,6 +117,7 @@ TEST(FigureModel, NumbersOutsideThePartTableHaveNoNameAndNoNextPart) {
     SCOPED_TRACE(part);
     EXPECT_EQ(PartName(part), "");
     EXPECT_EQ(NextPartOf(part), 0);
+    EXPECT_EQ(ParentPartOf(part), 0);
   }
 }
 

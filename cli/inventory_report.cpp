@@ -1,0 +1,140 @@
+#include "cli/inventory_report.h"
+
+#include <nlohmann/json.hpp>
+
+namespace limbrig::cli {
+
+namespace {
+
+using gamedata::InventoryBreed;
+using gamedata::InventoryCreature;
+using gamedata::InventoryFile;
+using gamedata::InventoryPart;
+using Json = nlohmann::ordered_json;
+
+constexpr std::array<std::string_view, 5> kRegionNames = {"", "head", "body", "arms", "legs"};
+
+std::string SexName(bool female) { return female ? "female" : "male"; }
+
+// "Norn male Adult, breed 2"
+std::string BreedTitle(const InventoryBreed& breed) {
+  return std::string(gamedata::SpeciesName(breed.species)) + " " + SexName(breed.female) + " " +
+         std::string(gamedata::AgeName(breed.age)) + ", breed " + std::to_string(breed.breed);
+}
+
+// "E040.att (fallback)", "E042.att" or "none".
+std::string FileText(const InventoryFile& file, int part, std::string_view extension) {
+  if (!file.used) return "none";
+  std::string text = figure::PartLetter(part) + *file.used + std::string(extension);
+  if (!file.own) text += " (fallback)";
+  return text;
+}
+
+std::string BreedText(const InventoryBreed& breed) {
+  std::string text = "  " + breed.code + "  " + BreedTitle(breed) + ": " +
+                     std::string(gamedata::CompletenessName(breed.completeness()));
+  if (breed.completeness() != gamedata::Completeness::kComplete) {
+    text += ", " + std::to_string(breed.OwnParts()) + " of 12 parts with files of their own, " +
+            std::to_string(breed.DrawnParts()) + " drawn";
+  }
+  text += '\n';
+  for (int part = 1; part <= figure::kPartCount; ++part) {
+    const InventoryPart& entry = breed.parts[part];
+    if (entry.Own()) continue;
+    text += "       " + std::string(figure::PartName(part)) + ": attachment " +
+            FileText(entry.attach, part, ".att") + ", sprite " +
+            FileText(entry.sprite, part, ".spr") + (entry.drawn ? "" : "; not drawn") + '\n';
+  }
+  return text;
+}
+
+std::string FileNameOf(const std::optional<std::filesystem::path>& file) {
+  return file ? file->filename().string() : "none";
+}
+
+std::string CreatureText(const InventoryCreature& creature) {
+  std::string text = "  " + creature.moniker + "  sprites " + FileNameOf(creature.sprites) +
+                     ", genome " + FileNameOf(creature.genome);
+  if (creature.genome) {
+    text += ", breeds";
+    for (std::size_t region = 1; region < kRegionNames.size(); ++region) {
+      text += std::string(region == 1 ? " " : ", ") + std::string(kRegionNames[region]) + " " +
+              creature.regionBreeds[region];
+    }
+  }
+  return text + '\n';
+}
+
+Json FileJson(const InventoryFile& file) {
+  return {{"own", file.own}, {"code", file.used ? Json(*file.used) : Json(nullptr)}};
+}
+
+Json PathJson(const std::optional<std::filesystem::path>& file) {
+  return file ? Json(file->lexically_normal().string()) : Json(nullptr);
+}
+
+Json BreedJson(const InventoryBreed& breed) {
+  Json parts = Json::array();
+  for (int part = 1; part <= figure::kPartCount; ++part) {
+    const InventoryPart& entry = breed.parts[part];
+    parts.push_back({{"part", part},
+                     {"name", figure::PartName(part)},
+                     {"attachment", FileJson(entry.attach)},
+                     {"sprite", FileJson(entry.sprite)},
+                     {"drawn", entry.drawn}});
+  }
+  return {{"code", breed.code},
+          {"species", breed.species},
+          {"speciesName", gamedata::SpeciesName(breed.species)},
+          {"sex", SexName(breed.female)},
+          {"age", breed.age},
+          {"ageName", gamedata::AgeName(breed.age)},
+          {"breed", breed.breed},
+          {"completeness", gamedata::CompletenessName(breed.completeness())},
+          {"ownParts", breed.OwnParts()},
+          {"drawnParts", breed.DrawnParts()},
+          {"parts", std::move(parts)}};
+}
+
+Json CreatureJson(const InventoryCreature& creature) {
+  Json breeds = nullptr;
+  if (creature.genome) {
+    breeds = Json::object();
+    for (std::size_t region = 1; region < kRegionNames.size(); ++region) {
+      breeds[std::string(kRegionNames[region])] = std::string(1, creature.regionBreeds[region]);
+    }
+  }
+  return {{"moniker", creature.moniker},
+          {"sprites", PathJson(creature.sprites)},
+          {"genome", PathJson(creature.genome)},
+          {"breeds", std::move(breeds)}};
+}
+
+}  // namespace
+
+std::string InventoryText(const gamedata::Inventory& inventory, std::string_view gamePath) {
+  std::string text = "Game folder: " + std::string(gamePath) +
+                     "\nBody data: " + inventory.bodyDataDir +
+                     "\n\nBreeds: " + std::to_string(inventory.breeds.size()) + '\n';
+  for (const InventoryBreed& breed : inventory.breeds) text += BreedText(breed);
+  text += "\nCreatures: " + std::to_string(inventory.creatures.size()) + '\n';
+  for (const InventoryCreature& creature : inventory.creatures) text += CreatureText(creature);
+  return text;
+}
+
+std::string InventoryJson(const gamedata::Inventory& inventory, std::string_view gamePath) {
+  Json breeds = Json::array();
+  for (const InventoryBreed& breed : inventory.breeds) breeds.push_back(BreedJson(breed));
+  Json creatures = Json::array();
+  for (const InventoryCreature& creature : inventory.creatures) {
+    creatures.push_back(CreatureJson(creature));
+  }
+  const Json document = {{"gameFolder", gamePath},
+                         {"bodyDataDir", inventory.bodyDataDir},
+                         {"breeds", std::move(breeds)},
+                         {"creatures", std::move(creatures)}};
+  // Names on disk need not be UTF-8: replace what is not rather than fail.
+  return document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+}
+
+}  // namespace limbrig::cli

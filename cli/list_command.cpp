@@ -1,0 +1,54 @@
+#include "cli/list_command.h"
+
+#include "cli/inventory_report.h"
+#include "gamedata/game_files.h"
+#include "gamedata/inventory.h"
+
+namespace limbrig::cli {
+
+namespace {
+
+bool IsListWord(const std::string& word) { return word == "--list" || word.starts_with("--list="); }
+
+}  // namespace
+
+bool IsListCommand(const std::vector<std::string>& args) {
+  if (!args.empty() && IsListWord(args[0])) return true;
+  return args.size() >= 2 && args[0] == "--json" && IsListWord(args[1]);
+}
+
+ListCommand ParseListWords(const std::vector<std::string>& args) {
+  ListCommand command;
+  bool haveGame = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word == "--json") {
+      command.json = true;
+    } else if (word.starts_with("--list=")) {
+      command.gamePath = word.substr(7);
+      haveGame = true;
+    } else if (word == "--list") {
+      if (i + 1 == args.size()) return {{}, false, "option --list needs a GAME_FOLDER"};
+      command.gamePath = args[++i];
+      haveGame = true;
+    } else {
+      return {{}, false, "--list takes a GAME_FOLDER and --json only, not '" + word + "'"};
+    }
+  }
+  if (!haveGame) return {{}, false, "option --list needs a GAME_FOLDER"};
+  return command;
+}
+
+int RunList(const ListCommand& command, std::ostream& out, std::ostream& err) {
+  gamedata::GameFiles files;
+  const gamedata::Inventory inventory = gamedata::TakeInventory(files, command.gamePath);
+  if (inventory.message) {
+    err << inventory.message->title << ": " << inventory.message->text << '\n';
+    return 1;
+  }
+  out << (command.json ? InventoryJson(inventory, command.gamePath)
+                       : InventoryText(inventory, command.gamePath));
+  return 0;
+}
+
+}  // namespace limbrig::cli
