@@ -1,12 +1,14 @@
 // Batches of renders through limbrig-render's batch runner: each line a whole Create of the
-// sample game in other poses and a file written. The time per render should not grow with the
-// length of the batch.
+// sample game and a file written, one Renderer for the whole batch as `limbrig-render --batch`
+// runs it. The time per render should not grow with the length of the batch.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
+#include "bench/varied_batch.h"
 #include "cli/batch.h"
 #include "cli/render.h"
 
@@ -27,19 +29,30 @@ std::string BatchText(int lines, const fs::path& output) {
   return text;
 }
 
+void RunBatches(benchmark::State& state, const std::string& text, std::int64_t lines) {
+  for (auto _ : state) {
+    limbrig::cli::Renderer renderer;
+    std::istringstream in(text);
+    std::ostringstream out;
+    std::ostringstream err;
+    if (limbrig::cli::RunBatch(in, renderer, out, err) != 0) state.SkipWithError(err.str().c_str());
+  }
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+
 void BM_BatchOfRenders(benchmark::State& state) {
   const fs::path output = fs::temp_directory_path() / "limbrig-batch-bench";
   fs::create_directories(output);
-  const std::string text = BatchText(static_cast<int>(state.range(0)), output);
-  for (auto _ : state) {
-    limbrig::cli::Renderer renderer;
-    std::istringstream lines(text);
-    std::ostringstream out;
-    std::ostringstream err;
-    if (limbrig::cli::RunBatch(lines, renderer, out, err) != 0)
-      state.SkipWithError(err.str().c_str());
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  RunBatches(state, BatchText(static_cast<int>(state.range(0)), output), state.range(0));
+  fs::remove_all(output);
+}
+
+// The varied batch, whose fallback searches meet many missing files.
+void BM_VariedBatch(benchmark::State& state) {
+  const fs::path output = fs::temp_directory_path() / "limbrig-varied-bench";
+  fs::create_directories(output);
+  RunBatches(state, limbrig::bench::VariedBatchText(LIMBRIG_SAMPLE_GAME, output),
+             limbrig::bench::kVariedBatchLines);
   fs::remove_all(output);
 }
 
@@ -49,5 +62,6 @@ BENCHMARK(BM_BatchOfRenders)
     ->Arg(1000)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VariedBatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace

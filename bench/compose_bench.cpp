@@ -1,8 +1,9 @@
 // ComposeFigure on large parts: twelve 512 x 512 images, each a disc ringed in its own outline
-// colour, half of them trimmed.
+// colour, half of them trimmed; and memcpy of the same bytes, the floor of any composition.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "figure/compose.h"
 #include "figure/model.h"
@@ -55,6 +56,22 @@ void BM_ComposeFigureLargeParts(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kPartCount * kSide * kSide);
   state.counters["canvas"] = static_cast<double>(model.PicWidth) * model.PicHeight;
 }
+
+void BM_CopyCompositionBytes(benchmark::State& state) {
+  const FigureModel model = LargeFigure(false);
+  constexpr auto kPartBytes = static_cast<std::size_t>(kSide) * kSide;
+  Pixels target(kPartBytes * kPartCount);
+  for (auto _ : state) {
+    for (int part = 1; part <= kPartCount; ++part) {
+      std::memcpy(target.data() + kPartBytes * static_cast<std::size_t>(part - 1),
+                  model.PartPixels[part].data(), kPartBytes);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kPartCount * kSide * kSide);
+}
+
+BENCHMARK(BM_CopyCompositionBytes)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ComposeFigureLargeParts)
     ->ArgName("trimmed")

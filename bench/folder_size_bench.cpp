@@ -1,5 +1,7 @@
 // A Create whose every lookup goes through the folders' name indexes (the names on disk differ
-// in letter case from the game's names), in an images folder of 50 and of 5,000 files.
+// in letter case from the game's names), in an images folder of 50, 5,000 and 50,000 files:
+// renders one after another with the indexes kept, and a first render that lists every folder,
+// as one render per process does.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -51,20 +53,34 @@ fs::path MakeGame(std::size_t fileCount) {
   return game;
 }
 
+void CreateOnce(benchmark::State& state, GameFiles& files, const CreateRequest& request) {
+  FigureModel model;
+  const auto result = RunCreate(model, files, request);
+  if (result.message || model.PicWidth == 0) state.SkipWithError("the game did not load");
+  benchmark::DoNotOptimize(model.PicData.data());
+}
+
 void BM_CreateThroughFolderIndex(benchmark::State& state) {
   const fs::path game = MakeGame(static_cast<std::size_t>(state.range(0)));
-  FigureModel model;
   GameFiles files;
   CreateRequest request;
   request.gamePath = game.string();
+  for (auto _ : state) CreateOnce(state, files, request);
+  fs::remove_all(game);
+}
+
+void BM_FirstCreateInFolder(benchmark::State& state) {
+  const fs::path game = MakeGame(static_cast<std::size_t>(state.range(0)));
+  CreateRequest request;
+  request.gamePath = game.string();
   for (auto _ : state) {
-    const auto result = RunCreate(model, files, request);
-    if (result.message || model.PicWidth == 0) state.SkipWithError("the game did not load");
-    benchmark::DoNotOptimize(model.PicData.data());
+    GameFiles files;
+    CreateOnce(state, files, request);
   }
   fs::remove_all(game);
 }
 
-BENCHMARK(BM_CreateThroughFolderIndex)->Arg(50)->Arg(5000);
+BENCHMARK(BM_CreateThroughFolderIndex)->Arg(50)->Arg(5000)->Arg(50000);
+BENCHMARK(BM_FirstCreateInFolder)->Arg(50)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,75 @@
+// Runs the benchmarks, then prints how far each measure is from its floor or its peer, so that
+// the figures can be read on any machine without a second run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Keeps the time per iteration of every run while the console shows it as usual.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (!run.error_occurred && run.iterations > 0) {
+        m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime() * TimeUnitSeconds(run);
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintRatios() const {
+    std::printf("\nRatios (real time; one run each):\n");
+    Ratio("varied batch / its bare system-call floor", "BM_VariedBatch", "BM_VariedBatchFloor",
+          "x");
+    Ratio("ComposeFigure of twelve untrimmed parts / memcpy of the same bytes",
+          "BM_CopyCompositionBytes", "BM_ComposeFigureLargeParts/trimmed:0", "% of memcpy speed",
+          100.0);
+    Ratio("first render, 50,000-file Images folder / 50-file", "BM_FirstCreateInFolder/50000",
+          "BM_FirstCreateInFolder/50", "x");
+    Ratio("later renders, 5,000-file Images folder / 50-file", "BM_CreateThroughFolderIndex/5000",
+          "BM_CreateThroughFolderIndex/50", "x");
+    Ratio("later renders, 50,000-file Images folder / 50-file", "BM_CreateThroughFolderIndex/50000",
+          "BM_CreateThroughFolderIndex/50", "x");
+  }
+
+ private:
+  static double TimeUnitSeconds(const Run& run) {
+    switch (run.time_unit) {
+      case benchmark::kNanosecond:
+        return 1e-9;
+      case benchmark::kMicrosecond:
+        return 1e-6;
+      case benchmark::kMillisecond:
+        return 1e-3;
+      default:
+        return 1.0;
+    }
+  }
+
+  // Prints `top` / `bottom` times `scale`, when both ran.
+  void Ratio(const char* what, const std::string& top, const std::string& bottom, const char* unit,
+             double scale = 1.0) const {
+    const auto a = m_seconds.find(top);
+    const auto b = m_seconds.find(bottom);
+    if (a == m_seconds.end() || b == m_seconds.end() || b->second <= 0) return;
+    std::printf("  %-70s %8.2f %s\n", what, a->second / b->second * scale, unit);
+  }
+
+  std::map<std::string, double> m_seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
