@@ -126,6 +126,8 @@ CreateResult RunCreate(FigureModel& model, GameFiles& files, const CreateRequest
   model.PicHeight = 0;
   model.PicData.clear();
 
+  // One view of the game's folders for the whole load.
+  const GameFiles::Pass pass(files);
   LoadReport report = prepared.size() == 3
                           ? LoadBreed(model, files, request.gamePath, prepared)
                           : LoadMoniker(model, files, request.gamePath, prepared,
@@ -133,6 +135,7 @@ CreateResult RunCreate(FigureModel& model, GameFiles& files, const CreateRequest
   result.message = std::move(report.message);
   result.warnings = std::move(report.warnings);
   result.record = std::move(report.record);
+  for (std::string& warning : files.TakeWarnings()) result.warnings.push_back(std::move(warning));
 
   if (!figure::ComposeFigure(model) && !result.message) result.message = TooLargeMessage();
   result.sizeLabel = SizeLabel(model.PicWidth, model.PicHeight);

@@ -5,8 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
-#include <numeric>
-#include <system_error>
+#include <utility>
 
 namespace limbrig::gamedata {
 
@@ -14,29 +13,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Letter case is ASCII's alone, whatever the locale.
 std::string Upper(std::string_view text) {
   std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return result;
-}
-
-// Splits a game name at "\" and "/".
-std::vector<std::string_view> Pieces(std::string_view name) {
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    const std::size_t end = name.find_first_of("\\/", start);
-    const std::size_t stop = end == std::string_view::npos ? name.size() : end;
-    pieces.push_back(name.substr(start, stop - start));
-    start = stop + 1;
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
   }
-  return pieces;
+  return result;
 }
 
 bool HasDriveLetter(std::string_view name) {
   return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
 }
+
+#ifdef _WIN32
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// "\\server\share": the root of a network share, which is opened as it is.
+bool IsNetworkShare(std::string_view name) {
+  if (name.size() < 5 || !IsSeparator(name[0]) || !IsSeparator(name[1])) return false;
+  const std::size_t server = name.find_first_of("\\/", 2);
+  return server != std::string_view::npos && server > 2 && server + 1 < name.size() &&
+         name.find_first_of("\\/", server + 1) == std::string_view::npos;
+}
+#endif
 
 fs::path DefaultDosDevices() {
   if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0') {
@@ -65,13 +65,6 @@ std::optional<ShortName> ParseShortName(std::string_view piece) {
   return ShortName{Upper(piece.substr(0, tilde)), ordinal};
 }
 
-std::string WithoutBlanksAndDots(const std::string& name) {
-  std::string result;
-  std::copy_if(name.begin(), name.end(), std::back_inserter(result),
-               [](char c) { return c != ' ' && c != '.'; });
-  return result;
-}
-
 // File systems keep times in ticks (milliseconds on most, two seconds on FAT), so a folder
 // may change again within the tick of its last change without its time moving on.
 bool ChangedWithinATick(fs::file_time_type stamp) {
@@ -80,107 +73,159 @@ bool ChangedWithinATick(fs::file_time_type stamp) {
   return stamp > now - kLongestTick && stamp < now + kLongestTick;
 }
 
-bool IsWanted(const fs::path& path, Want want) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (error || !fs::exists(status)) return false;
-  return want == Want::kAnything || fs::is_regular_file(status);
+// A folder that is not there (or is a file) is an ordinary miss, not worth a warning.
+bool IsAbsence(const std::error_code& error) {
+  return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
 }
 
 }  // namespace
 
 GameFiles::GameFiles() : m_dosDevices(DefaultDosDevices()) {}
 
+GameFiles::Pass::Pass(GameFiles& files) : m_files(files) {
+  if (m_files.m_passDepth++ == 0) m_files.BeginPass();
+}
+
+GameFiles::Pass::~Pass() {
+  if (--m_files.m_passDepth == 0) m_files.m_folders.clear();
+}
+
+void GameFiles::BeginPass() {
+  ++m_pass;
+  m_folders.clear();
+}
+
+std::vector<std::string> GameFiles::TakeWarnings() { return std::exchange(m_warnings, {}); }
+
 std::optional<fs::path> GameFiles::Find(std::string_view gameName, Want want) {
-#ifdef _WIN32
-  fs::path direct{std::string(gameName)};
-  if (IsWanted(direct, want)) return direct;
-  return std::nullopt;
-#else
   if (gameName.empty()) return std::nullopt;
-  std::vector<std::string_view> pieces = Pieces(gameName);
-  fs::path current;
-  if (HasDriveLetter(gameName)) {
-    const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(gameName[0])));
-    current = m_dosDevices / std::string{drive, ':'};
-    pieces.front().remove_prefix(2);
-  } else if (pieces.front().empty()) {
-    current = "/";
-  } else {
-    current = ".";
+  Pass pass(*this);
+  std::optional<Located> found = Locate(gameName);
+  if (!found) return std::nullopt;
+  EntryKind kind = found->kind;
+  if (kind == EntryKind::kUnknown) {
+    // A link, or a listing that did not say: the kind of what the name finally leads to.
+    std::error_code error;
+    const fs::file_status status = fs::status(found->path, error);
+    if (error || !fs::exists(status)) return std::nullopt;
+    kind = fs::is_regular_file(status) ? EntryKind::kFile : EntryKind::kOther;
   }
+  if (want == Want::kRegularFile && kind != EntryKind::kFile) return std::nullopt;
+  return std::move(found->path);
+}
 
-  for (std::string_view piece : pieces) {
-    // An empty piece (two separators in a row) stays in the same folder, as on the game's own
-    // system.
-    if (piece.empty() || piece == ".") continue;
-    if (piece == "..") {
-      current /= "..";
-      continue;
-    }
-    std::optional<fs::path> next = FindPiece(current, piece);
-    if (!next) return std::nullopt;
-    current = std::move(*next);
-  }
-  if (!IsWanted(current, want)) return std::nullopt;
-  return current;
+// A name is its folder (everything before the last separator, resolved once per pass) and its
+// last piece, looked up in that folder.
+std::optional<GameFiles::Located> GameFiles::Locate(std::string_view gameName) {
+  const std::size_t cut = gameName.find_last_of("\\/");
+  if (cut == std::string_view::npos) return Root(gameName);
+  const std::optional<Located> folder = LocateFolder(gameName.substr(0, cut));
+  if (!folder) return std::nullopt;
+  return Step(*folder, gameName.substr(cut + 1));
+}
+
+std::optional<GameFiles::Located> GameFiles::LocateFolder(std::string_view gameName) {
+  if (auto known = m_folders.find(gameName); known != m_folders.end()) return known->second;
+  std::optional<Located> folder;
+  if (gameName.empty()) {
+    folder = Located{"/", EntryKind::kFolder};
+#ifdef _WIN32
+  } else if (IsNetworkShare(gameName)) {
+    folder = Located{PathFromUtf8(gameName), EntryKind::kUnknown};
 #endif
+  } else {
+    folder = Locate(gameName);
+  }
+  m_folders.emplace(std::string(gameName), folder);
+  return folder;
 }
 
-std::optional<fs::path> GameFiles::FindPiece(const fs::path& folder, std::string_view piece) {
-  fs::path exact = folder / fs::path(std::string(piece));
-  std::error_code error;
-  if (fs::exists(fs::symlink_status(exact, error))) return exact;
+// The first piece of a name: a drive, or a piece of the current folder.
+std::optional<GameFiles::Located> GameFiles::Root(std::string_view firstPiece) {
+  if (!HasDriveLetter(firstPiece)) return Step(Located{".", EntryKind::kFolder}, firstPiece);
+#ifdef _WIN32
+  const fs::path drive = std::string{firstPiece[0], ':', '\\'};
+#else
+  const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(firstPiece[0])));
+  const fs::path drive = m_dosDevices / std::string{letter, ':'};
+#endif
+  return Step(Located{drive, EntryKind::kUnknown}, firstPiece.substr(2));
+}
 
-  const FolderIndex* index = IndexOf(folder);
+std::optional<GameFiles::Located> GameFiles::Step(const Located& folder, std::string_view piece) {
+  // An empty piece (two separators in a row) stays in the same folder, as on the game's own
+  // system.
+  if (piece.empty() || piece == ".") return folder;
+  if (piece == "..") return Located{folder.path / "..", EntryKind::kUnknown};
+  if (folder.kind == EntryKind::kFile || folder.kind == EntryKind::kOther) return std::nullopt;
+
+  // A NAME~N piece is always answered by the folder's own listing, never by the host's short
+  // names. Any other piece is taken as it is written when it exists and the folder has no index
+  // yet; only a miss lists the folder.
+  const bool shortForm = ParseShortName(piece).has_value();
+  const FolderIndex* index = IndexOf(folder.path, shortForm);
+  if (index == nullptr && !shortForm) {
+    fs::path exact = folder.path / PathFromUtf8(piece);
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(exact, error);
+    if (!error && fs::exists(status)) return Located{std::move(exact), KindOf(status)};
+    index = IndexOf(folder.path, true);
+  }
   if (index == nullptr) return std::nullopt;
-  if (auto found = index->byUpper.find(Upper(piece)); found != index->byUpper.end()) {
-    return folder / index->names[found->second];
-  }
-  const std::optional<ShortName> shortName = ParseShortName(piece);
-  if (!shortName) return std::nullopt;
-  std::size_t seen = 0;
-  for (std::size_t i = 0; i < index->upperNames.size(); ++i) {
-    if (WithoutBlanksAndDots(index->upperNames[i]).starts_with(shortName->stem) &&
-        ++seen == shortName->ordinal) {
-      return folder / index->names[i];
-    }
-  }
-  return std::nullopt;
+  return FromIndex(folder, *index, piece);
 }
 
-const GameFiles::FolderIndex* GameFiles::IndexOf(const fs::path& folder) {
+std::optional<GameFiles::Located> GameFiles::FromIndex(const Located& folder,
+                                                       const FolderIndex& index,
+                                                       std::string_view piece) {
+  std::optional<std::uint32_t> entry = index.Find(piece);
+  if (!entry) {
+    const std::optional<ShortName> shortName = ParseShortName(piece);
+    if (shortName) entry = index.NthWithStem(shortName->stem, shortName->ordinal);
+  }
+  if (!entry) return std::nullopt;
+  return Located{folder.path / PathFromUtf8(index.Name(*entry)), index.Kind(*entry)};
+}
+
+const FolderIndex* GameFiles::IndexOf(const fs::path& folder, bool build) {
+  auto found = m_indexes.find(folder.native());
+  if (found != m_indexes.end() && found->second.checkedInPass == m_pass) {
+    return found->second.error ? nullptr : &found->second.index;
+  }
+  if (found == m_indexes.end() && !build) return nullptr;
+
+  KeptFolder& kept = found != m_indexes.end() ? found->second : m_indexes[folder.native()];
+  kept.checkedInPass = m_pass;
   std::error_code error;
   const fs::file_time_type stamp = fs::last_write_time(folder, error);
-  if (error) return nullptr;
-  const std::string key = folder.string();
-  if (auto cached = m_indexes.find(key);
-      cached != m_indexes.end() && cached->second.stamp == stamp) {
-    return &cached->second;
-  }
+  if (!error && !kept.error && kept.stamp == stamp) return &kept.index;
 
-  std::vector<std::string> names;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    names.push_back(it->path().filename().string());
+  kept.index.Clear();
+  if (!error) {
+    error = ListFolder(folder,
+                       [&](std::string_view name, EntryKind kind) { kept.index.Add(name, kind); });
   }
-  if (error) return nullptr;
-
-  FolderIndex index;
-  // An index of a folder that has only just changed serves this lookup and is built again for
+  kept.error = error;
+  if (error) {
+    kept.index.Clear();
+    kept.stamp = fs::file_time_type::min();
+    Warn(folder, error);
+    return nullptr;
+  }
+  kept.index.Seal();
+  // An index of a folder that has only just changed serves this pass and is built again for
   // the next: a change in the same tick would leave the stamp as it is.
-  index.stamp = ChangedWithinATick(stamp) ? fs::file_time_type::min() : stamp;
-  std::vector<std::string> upper(names.size());
-  std::transform(names.begin(), names.end(), upper.begin(), Upper);
-  std::vector<std::size_t> order(names.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return upper[a] < upper[b]; });
-  for (std::size_t i : order) {
-    index.byUpper.emplace(upper[i], index.names.size());
-    index.names.push_back(std::move(names[i]));
-    index.upperNames.push_back(std::move(upper[i]));
+  kept.stamp = ChangedWithinATick(stamp) ? fs::file_time_type::min() : stamp;
+  return &kept.index;
+}
+
+void GameFiles::Warn(const fs::path& folder, const std::error_code& error) {
+  if (IsAbsence(error)) return;
+  std::string warning = "cannot list the folder " + Utf8FromPath(folder) + " (" + error.message() +
+                        "): the files in it are treated as missing";
+  if (std::find(m_warnings.begin(), m_warnings.end(), warning) == m_warnings.end()) {
+    m_warnings.push_back(std::move(warning));
   }
-  return &(m_indexes[key] = std::move(index));
 }
 
 }  // namespace limbrig::gamedata

@@ -366,6 +366,22 @@ TEST_F(RunCreateTest, DamagedFilesComeBackAsWarnings) {
   EXPECT_THAT(result.warnings[0], HasSubstr("A032.spr"));
 }
 
+// A folder that exists but cannot be listed (here a link to itself, which fails for the
+// superuser too) is named in a warning, once per Create, instead of a silent "(No image)".
+TEST_F(RunCreateTest, AnImagesFolderThatCannotBeListedComesBackAsAWarning) {
+  fs::remove_all(m_game.ImagesPath());
+  fs::create_directory_symlink("Images", m_game.ImagesPath());
+  for (int create = 0; create < 2; ++create) {
+    const CreateResult result = Create();
+    EXPECT_FALSE(result.message);
+    EXPECT_EQ(result.sizeLabel, "(No image)");
+    EXPECT_THAT(result.warnings,
+                testing::ElementsAre("cannot list the folder " + m_game.ImagesPath().string() +
+                                     " (Too many levels of symbolic links): the files in it are "
+                                     "treated as missing"));
+  }
+}
+
 TEST_F(RunCreateTest, FigureTooLargeForACanvasIsRefusedWithAMessage) {
   m_model.PartXadj[kHead] = 32767;
   m_model.PartXadj[kLeftShoulder] = -32768;

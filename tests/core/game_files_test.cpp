@@ -1,8 +1,13 @@
 #include "gamedata/game_files.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -41,6 +46,11 @@ class ScopedEnv {
   std::string m_name;
   std::optional<std::string> m_old;
 };
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
 
 class GameFilesTest : public testing::Test {
  protected:
@@ -195,6 +205,103 @@ TEST_F(GameFilesTest, OddNamesFindNothingAndDoNotCrash) {
   EXPECT_FALSE(m_files.Find("", Want::kAnything));
 }
 
+struct KindCase {
+  const char* what;
+  const char* name;  // under the root, as the game names it
+  bool anything;     // found with Want::kAnything
+  bool regular;      // found with Want::kRegularFile
+};
+
+// The kind of what a name finally leads to counts, whether the name is written as on disk (a
+// stat) or in other letter case (the folder's listing).
+TEST_F(GameFilesTest, WhatANameLeadsToDecidesWhetherItIsAnOrdinaryFile) {
+  fs::create_directories(Root() / "Images" / "Folder.spr");
+  ASSERT_EQ(mkfifo((Root() / "Images" / "Pipe.spr").c_str(), 0600), 0);
+  fs::create_symlink("B032.spr", Root() / "Images" / "Link.spr");
+  fs::create_symlink("Nowhere.spr", Root() / "Images" / "Dangling.spr");
+  fs::create_directory_symlink("Folder.spr", Root() / "Images" / "FolderLink.spr");
+  const KindCase cases[] = {
+      {"ordinary file", "\\Images\\B032.spr", true, true},
+      {"folder", "\\Images\\Folder.spr", true, false},
+      {"named pipe", "\\Images\\Pipe.spr", true, false},
+      {"link to a file", "\\Images\\Link.spr", true, true},
+      {"dangling link", "\\Images\\Dangling.spr", false, false},
+      {"link to a folder", "\\Images\\FolderLink.spr", true, false},
+  };
+  for (const KindCase& c : cases) {
+    for (const bool otherCase : {false, true}) {
+      const std::string name = otherCase ? Upper(c.name) : c.name;
+      SCOPED_TRACE(std::string(c.what) + ": " + name);
+      GameFiles files;  // no index yet, so a name as on disk is taken by a stat
+      EXPECT_EQ(files.Exists(GameName(name), Want::kAnything), c.anything);
+      EXPECT_EQ(files.Exists(GameName(name), Want::kRegularFile), c.regular);
+      EXPECT_EQ(m_files.Exists(GameName(name), Want::kRegularFile), c.regular);
+    }
+  }
+}
+
+TEST_F(GameFilesTest, APassSeesAFileAddedSinceThePassBefore) {
+  const fs::path images = Root() / "Images";
+  const auto past = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  fs::last_write_time(images, past);
+  {
+    GameFiles::Pass pass(m_files);
+    EXPECT_FALSE(Find("\\images\\b997.spr", Want::kRegularFile));
+    EXPECT_TRUE(Find("\\images\\b032.spr", Want::kRegularFile));
+  }
+  WriteText(images / "B997.spr", "new");
+  GameFiles::Pass pass(m_files);
+  EXPECT_EQ(Find("\\images\\b997.spr", Want::kRegularFile), images / "B997.spr");
+  EXPECT_EQ(Find("\\IMAGES\\B032.SPR", Want::kRegularFile), images / "B032.spr");
+}
+
+// Names that differ only in letter case: the exact spelling wins; otherwise the folder's first.
+TEST_F(GameFilesTest, ExactSpellingWinsAmongNamesThatDifferOnlyInCase) {
+  for (const char* name : {"x.att", "X.att", "x.ATT"}) WriteText(Root() / "Case" / name, name);
+  for (const char* name : {"x.att", "X.att", "x.ATT"}) {
+    SCOPED_TRACE(name);
+    GameFiles files;
+    EXPECT_FALSE(files.Exists(GameName("\\case\\nothing"), Want::kAnything));  // lists the folder
+    EXPECT_EQ(files.Find(GameName(std::string("\\case\\") + name), Want::kRegularFile),
+              Root() / "Case" / name);
+  }
+  EXPECT_TRUE(Find("\\Case\\X.ATT", Want::kRegularFile));
+}
+
+TEST_F(GameFilesTest, AFolderThatCannotBeListedIsWarnedOfOncePerPass) {
+  // A link to itself: it exists, but every look inside fails, even for the superuser.
+  fs::create_directory_symlink("Loop", Root() / "Loop");
+  for (int pass = 0; pass < 2; ++pass) {
+    GameFiles::Pass scope(m_files);
+    EXPECT_FALSE(Find("\\Loop\\B032.spr", Want::kRegularFile));
+    EXPECT_FALSE(Find("\\loop\\b031.spr", Want::kRegularFile));
+    EXPECT_FALSE(Find("\\Loop\\Bodyda~1", Want::kAnything));
+    const std::vector<std::string> warnings = m_files.TakeWarnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "cannot list the folder " + (Root() / "Loop").string() +
+                               " (Too many levels of symbolic links): the files in it are "
+                               "treated as missing");
+  }
+  // Folders that are not there, or are files, are ordinary misses.
+  EXPECT_FALSE(Find("\\Nowhere\\B032.spr", Want::kRegularFile));
+  EXPECT_FALSE(Find("\\Images\\B032.spr\\x", Want::kRegularFile));
+  EXPECT_THAT(m_files.TakeWarnings(), testing::IsEmpty());
+}
+
+TEST_F(GameFilesTest, AFolderWithoutReadPermissionIsWarnedOf) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every folder";
+  const fs::path images = Root() / "Images";
+  fs::permissions(images, fs::perms::owner_exec);  // its files may be opened, not listed
+  EXPECT_TRUE(Find("\\Images\\B032.spr", Want::kRegularFile));
+  EXPECT_THAT(m_files.TakeWarnings(), testing::IsEmpty());
+  EXPECT_FALSE(Find("\\images\\b032.spr", Want::kRegularFile));
+  const std::vector<std::string> warnings = m_files.TakeWarnings();
+  fs::permissions(images, fs::perms::owner_all);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "cannot list the folder " + images.string() +
+                             " (Permission denied): the files in it are treated as missing");
+}
+
 TEST(GameFilesLargeFolder, FindsEveryFileOfAFolderOfThousands) {
   TempFolder temp;
   for (int i = 0; i < 3000; ++i) {
@@ -205,6 +312,12 @@ TEST(GameFilesLargeFolder, FindsEveryFileOfAFolderOfThousands) {
   EXPECT_TRUE(files.Exists(root + "\\images\\x0.SPR", Want::kRegularFile));
   EXPECT_TRUE(files.Exists(root + "\\images\\x2999.SPR", Want::kRegularFile));
   EXPECT_FALSE(files.Exists(root + "\\images\\x3000.SPR", Want::kRegularFile));
+  EXPECT_EQ(files.Find(root + "\\images\\x29~1", Want::kAnything),
+            temp.path() / "Images" / "X29.spr");
+  EXPECT_EQ(files.Find(root + "\\images\\x29~2", Want::kAnything),
+            temp.path() / "Images" / "X290.spr");
+  EXPECT_EQ(files.Find(root + "\\images\\x29~12", Want::kAnything),
+            temp.path() / "Images" / "X2909.spr");
 }
 
 }  // namespace
