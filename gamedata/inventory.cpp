@@ -185,6 +185,8 @@ Completeness InventoryBreed::completeness() const {
 }
 
 Inventory TakeInventory(GameFiles& files, std::string_view gamePath) {
+  // One view of the game's folders for all of the inventory's lookups.
+  const GameFiles::Pass pass(files);
   Inventory inventory;
   figure::FigureModel scratch;
   inventory.message = CheckGamePath(scratch, files, gamePath);
