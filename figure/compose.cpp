@@ -1,7 +1,6 @@
 #include "figure/compose.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace limbrig::figure {
 
@@ -40,6 +39,13 @@ GroupOrder BackViewOrder(const FigureModel& model) {
 }
 
 bool IsTrimmable(int trimColor) { return trimColor > 0 && trimColor <= 255; }
+
+// Paints the opaque bytes of one row: index 0 leaves the canvas as it was. One select per byte
+// and no branch, so the compiler turns it into vector code.
+void BlendRow(std::uint8_t* __restrict canvas, const std::uint8_t* __restrict row,
+              std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) canvas[i] = row[i] != 0 ? row[i] : canvas[i];
+}
 
 }  // namespace
 
@@ -120,22 +126,14 @@ void PlacePart(FigureModel& model, std::int32_t x, std::int32_t y, std::int32_t 
   const std::int64_t firstRow = std::max<std::int64_t>(0, -static_cast<std::int64_t>(y));
   const std::int64_t endRow = std::min<std::int64_t>(rows, std::int64_t{model.PicHeight} - y);
   for (std::int64_t row = firstRow; row < endRow; ++row) {
-    const std::int64_t canvasRow = y + row;
     const std::int64_t rowStart = row * w;
-    const std::int64_t rowEnd =
+    const std::int64_t begin = rowStart + firstColumn;
+    const std::int64_t end =
         std::min<std::int64_t>(rowStart + endColumn, static_cast<std::int64_t>(pixels.size()));
-    std::int64_t i = rowStart + firstColumn;
-    while (i < rowEnd) {
-      if (pixels[static_cast<std::size_t>(i)] == 0) {
-        ++i;
-        continue;
-      }
-      const std::int64_t runStart = i;
-      while (i < rowEnd && pixels[static_cast<std::size_t>(i)] != 0) ++i;
-      const std::int64_t target = (x + (runStart - rowStart)) + canvasRow * canvasWidth;
-      std::memcpy(model.PicData.data() + target, pixels.data() + runStart,
-                  static_cast<std::size_t>(i - runStart));
-    }
+    if (begin >= end) continue;
+    const std::int64_t target = (x + firstColumn) + (y + row) * canvasWidth;
+    BlendRow(model.PicData.data() + target, pixels.data() + begin,
+             static_cast<std::size_t>(end - begin));
   }
 }
 

@@ -39,8 +39,8 @@ bool ComposeFigure(FigureModel& model);
 void TrimEdges(std::span<std::uint8_t> pixels, std::int32_t width, std::int32_t height,
                int trimColor);
 
-// Trims a private copy of one part image (the part's own pixels never change) and copies its
-// opaque runs onto the canvas at (x, y). Whatever lies outside the canvas is cut.
+// Trims a private copy of one part image (the part's own pixels never change) and paints its
+// opaque bytes onto the canvas at (x, y), row by row. Whatever lies outside the canvas is cut.
 void PlacePart(FigureModel& model, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height, std::span<const std::uint8_t> pixels, int trimColor);
 

@@ -475,5 +475,54 @@ TEST_F(PlacePartTest, PartsReachingOutsideTheCanvasAreCut) {
   EXPECT_EQ(m_model.PicData.size(), 24u);
 }
 
+struct PlaceCase {
+  const char* what;
+  std::int32_t x, y, width, height;
+  std::size_t bytes;  // of the image string, which may fall short of width x height
+};
+
+// Every opaque byte of the image that lands on the canvas replaces the canvas byte; nothing else
+// changes. Widths beyond any vector length, odd offsets and cut edges included.
+TEST(PlacePart, PaintsExactlyTheOpaqueBytesThatLandOnTheCanvas) {
+  const PlaceCase cases[] = {
+      {"inside", 3, 2, 37, 11, 37 * 11},
+      {"wider than the canvas", -5, 1, 90, 6, 90 * 6},
+      {"cut at the top left", -17, -3, 40, 9, 40 * 9},
+      {"cut at the bottom right", 50, 35, 33, 12, 33 * 12},
+      {"one column", 63, 0, 1, 40, 40},
+      {"image string ends inside a row", 1, 1, 45, 10, 45 * 4 + 17},
+      {"image string longer than its rows", 0, 0, 20, 3, 200},
+      {"entirely outside", 64, 0, 10, 10, 100},
+  };
+  constexpr std::int32_t kWidth = 64, kHeight = 40;
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> image(c.bytes);
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& byte : image) {
+      seed = seed * 1103515245u + 12345u;
+      byte = (seed >> 16) % 3 == 0 ? 0 : static_cast<std::uint8_t>(1 + (seed >> 8) % 255);
+    }
+    FigureModel model;
+    model.PicWidth = kWidth;
+    model.PicHeight = kHeight;
+    model.PicData.resize(kWidth * kHeight);
+    for (std::size_t i = 0; i < model.PicData.size(); ++i) {
+      model.PicData[i] = static_cast<std::uint8_t>(i % 7 + 1);
+    }
+    std::vector<std::uint8_t> expected = model.PicData;
+    for (std::int64_t i = 0; i < static_cast<std::int64_t>(image.size()); ++i) {
+      const std::int64_t row = i / c.width, column = i % c.width;
+      const std::int64_t cx = c.x + column, cy = c.y + row;
+      if (row < c.height && image[static_cast<std::size_t>(i)] != 0 && cx >= 0 && cx < kWidth &&
+          cy >= 0 && cy < kHeight) {
+        expected[static_cast<std::size_t>(cy * kWidth + cx)] = image[static_cast<std::size_t>(i)];
+      }
+    }
+    PlacePart(model, c.x, c.y, c.width, c.height, image, 0);
+    EXPECT_EQ(model.PicData, expected);
+  }
+}
+
 }  // namespace
 }  // namespace limbrig::figure
