@@ -5,12 +5,14 @@ namespace limbrig::cli {
 std::string_view UsageText() {
   return "Usage: limbrig-render [OPTIONS] GAME_FOLDER BREED_OR_MONIKER OUTPUT\n"
          "       limbrig-render --batch FILE\n"
+         "       limbrig-render --list GAME_FOLDER [--json]\n"
          "       limbrig-render --help | --version\n";
 }
 
 std::string_view HelpText() {
   return R"help(Usage: limbrig-render [OPTIONS] GAME_FOLDER BREED_OR_MONIKER OUTPUT
        limbrig-render --batch FILE
+       limbrig-render --list GAME_FOLDER [--json]
        limbrig-render --help | --version
 
 Builds the picture of one creature from a game folder, as the window's Create command does,
@@ -42,6 +44,31 @@ part wins; --option=value works as well as --option value):
                         limbrig-render --hide left-arm --hide right-arm GAME 2 out.png
   --trim PART=C       remove the edge pixels of palette index C from PART (default: 0, none)
                         limbrig-render --trim head=12 GAME 2 trimmed.png
+  --explain           after the size line, tell for each part the attachment file and line
+                      (lines counted from 1) that the fallback search took, the sprite file
+                      and frame, the part's position and size on the canvas and its joint
+                      points: its own joint and where the parts below it join
+                        limbrig-render --explain --age child GAME 1 child.png
+  --json              with --explain: one JSON document on one line in place of the size
+                      line and the text (a batch gives one document per line)
+                        limbrig-render --explain --json GAME ABCD abcd.png
+  --joints            draw the joint points over the figure: each part's own joint as a
+                      plus in palette index 188 (lime green), the points where its children
+                      join as a hollow 5x5 square in index 151 (deep pink); a joint on its
+                      parent's point shows as a plus over a square. Hidden parts show none
+                      of their points; marks are cut at the picture's edge
+                        limbrig-render --joints --pose body=2 GAME 2 joints.png
+  --list GAME_FOLDER  say what the game folder holds, with the same file lookup as a
+                      render: every breed code (species, sex, age, breed) with at least one
+                      file of its own and how complete it is ("complete": all 12 parts have
+                      their own attachment and sprite files; "complete with fallback": all
+                      12 are drawn, some from other codes; "incomplete": some are not
+                      drawn), each part without files of its own with the files the
+                      fallback search takes; then every creature by moniker with its sprite
+                      file, its genome and the genome's breed of head, body, arms and legs.
+                      With --json, the same as one indented JSON document.
+                        limbrig-render --list 'C:\Progra~1\Creatu~1'
+                        limbrig-render --list GAME --json > inventory.json
   --batch FILE        run every line of FILE as one render: the words of the command line
                       above without "limbrig-render", split as a shell splits them (blanks
                       separate, single and double quotes group, a backslash keeps the next

@@ -40,7 +40,7 @@ std::string BreedText(const InventoryBreed& breed) {
   text += '\n';
   for (int part = 1; part <= figure::kPartCount; ++part) {
     const InventoryPart& entry = breed.parts[part];
-    if (entry.Own()) continue;
+    if (entry.Own() && entry.drawn) continue;
     text += "       " + std::string(figure::PartName(part)) + ": attachment " +
             FileText(entry.attach, part, ".att") + ", sprite " +
             FileText(entry.sprite, part, ".spr") + (entry.drawn ? "" : "; not drawn") + '\n';

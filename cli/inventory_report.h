@@ -8,7 +8,8 @@
 namespace limbrig::cli {
 
 // The inventory as text for a reader: the breeds with how complete each is and, for every part
-// that lacks a file of its own, what the fallback search takes; then the creatures.
+// that lacks a file of its own or is not drawn, what the fallback search takes; then the
+// creatures.
 std::string InventoryText(const gamedata::Inventory& inventory, std::string_view gamePath);
 
 // The same as one JSON document, indented, for scripts.

@@ -431,8 +431,8 @@ TEST(RenderCliHelp, HelpShowsEveryOptionWithAnExample) {
   const RunResult run = RunRender({"--help"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
-  for (const char* option :
-       {"--female", "--species", "--age", "--pose", "--adjust", "--hide", "--trim", "--batch"}) {
+  for (const char* option : {"--female", "--species", "--age", "--pose", "--adjust", "--hide",
+                             "--trim", "--batch", "--explain", "--joints", "--list"}) {
     EXPECT_NE(run.out.find(std::string("limbrig-render ") + option), std::string::npos)
         << option << " has no example";
   }

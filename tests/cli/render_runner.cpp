@@ -35,6 +35,9 @@ std::string ReadText(const fs::path& file) {
     _exit(126);
   }
   if (!options.workingFolder.empty() && chdir(options.workingFolder.c_str()) != 0) _exit(126);
+  for (const auto& [name, value] : options.environment) {
+    if (setenv(name.c_str(), value.c_str(), 1) != 0) _exit(126);
+  }
   if (options.fileSizeLimit > 0) {
     // A write past the limit then fails with EFBIG instead of ending the process.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace limbrig::clitest {
@@ -20,6 +21,7 @@ struct RunResult {
 struct RunOptions {
   std::filesystem::path workingFolder;  // empty: the test's own
   long fileSizeLimit = 0;               // bytes a file may grow to; 0 for no limit
+  std::vector<std::pair<std::string, std::string>> environment;  // variables set for the run
 };
 
 // Runs limbrig-render with `args` (without the program name) and waits for it.
