@@ -184,8 +184,9 @@ package() {
     cp "$qt/plugins/platforms/qwindows.dll" "$folder/platforms/"
     cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
     for file in "$folder"/*.exe "$folder"/*/*.dll; do copy_dlls "$file" "$folder"; done
+    "$triplet-strip" --strip-unneeded "$folder"/*.dll "$folder"/*/*.dll
   fi
-  "$triplet-strip" "$folder"/*.exe
+  "$triplet-strip" --strip-unneeded "$folder"/*.exe
   draw_sample_game "$folder/sample-game"
   sed 's/$/\r/' LICENSE >"$folder/LICENSE.txt"
   sed 's/$/\r/' packaging/windows-readme.txt >"$folder/README.txt"
