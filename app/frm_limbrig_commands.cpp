@@ -84,8 +84,13 @@ void Refill(QLineEdit* box, std::int16_t value) {
   }
 }
 
+// The file system's own form of a path: UTF-16 on Windows, the local 8-bit encoding elsewhere.
 std::filesystem::path HostPath(const QString& path) {
+#ifdef _WIN32
+  return std::filesystem::path(path.toStdWString());
+#else
   return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
 }
 
 }  // namespace

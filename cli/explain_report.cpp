@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "figure/path_text.h"
 #include "gamedata/joints.h"
 
 namespace limbrig::cli {
@@ -22,7 +23,7 @@ std::string At(std::int32_t x, std::int32_t y) {
 }
 
 std::string FoundText(const FileUse& use) {
-  std::string text = use.path.lexically_normal().string();
+  std::string text = figure::Utf8FromPath(use.path.lexically_normal());
   if (use.Fallback()) text += " (fallback from " + use.requestedCode + ")";
   return text;
 }
@@ -85,7 +86,8 @@ std::string PartText(const figure::FigureModel& model, const gamedata::LoadRecor
 Json FileJson(const FileUse& use) {
   return {{"requestedCode", use.requestedCode.empty() ? Json(nullptr) : Json(use.requestedCode)},
           {"code", use.Found() && !use.code.empty() ? Json(use.code) : Json(nullptr)},
-          {"file", use.Found() ? Json(use.path.lexically_normal().string()) : Json(nullptr)},
+          {"file",
+           use.Found() ? Json(figure::Utf8FromPath(use.path.lexically_normal())) : Json(nullptr)},
           {"fallback", use.Fallback()}};
 }
 
@@ -148,7 +150,8 @@ std::string ExplainText(const figure::FigureModel& model, const gamedata::LoadRe
   const std::vector<JointPoint> joints = AllJoints(model, record);
   std::string text = "Body data: " + record.bodyDataDir + '\n';
   if (!record.creatureSprites.empty()) {
-    text += "Creature sprites: " + record.creatureSprites.lexically_normal().string() + '\n';
+    text += "Creature sprites: " + figure::Utf8FromPath(record.creatureSprites.lexically_normal()) +
+            '\n';
   }
   for (int part = 1; part <= figure::kPartCount; ++part) {
     text += PartText(model, record, joints, part);
@@ -166,9 +169,10 @@ std::string ExplainJson(const figure::FigureModel& model, const gamedata::LoadRe
   const Json document = {
       {"size", {{"width", model.PicWidth}, {"height", model.PicHeight}, {"label", sizeLabel}}},
       {"bodyDataDir", record.bodyDataDir},
-      {"creatureSprites", record.creatureSprites.empty()
-                              ? Json(nullptr)
-                              : Json(record.creatureSprites.lexically_normal().string())},
+      {"creatureSprites",
+       record.creatureSprites.empty()
+           ? Json(nullptr)
+           : Json(figure::Utf8FromPath(record.creatureSprites.lexically_normal()))},
       {"parts", std::move(parts)}};
   return document.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
 }

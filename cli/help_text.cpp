@@ -6,14 +6,14 @@ std::string_view UsageText() {
   return "Usage: limbrig-render [OPTIONS] GAME_FOLDER BREED_OR_MONIKER OUTPUT\n"
          "       limbrig-render --batch FILE\n"
          "       limbrig-render --list GAME_FOLDER [--json]\n"
-         "       limbrig-render --help | --version\n";
+         "       limbrig-render --sample-game | --help | --version\n";
 }
 
 std::string_view HelpText() {
   return R"help(Usage: limbrig-render [OPTIONS] GAME_FOLDER BREED_OR_MONIKER OUTPUT
        limbrig-render --batch FILE
        limbrig-render --list GAME_FOLDER [--json]
-       limbrig-render --help | --version
+       limbrig-render --sample-game | --help | --version
 
 Builds the picture of one creature from a game folder, as the window's Create command does,
 and writes it to OUTPUT. The extension of OUTPUT (any letter case) chooses the file type:
@@ -78,6 +78,8 @@ part wins; --option=value works as well as --option value):
                         limbrig-render --batch renders.txt
                       where renders.txt holds lines such as
                         --age child --pose head=4 'C:\Progra~1\Creatu~1' ABCD child.png
+  --sample-game       print the folder of the sample game that comes with Limbrig, to try
+                      it out:  limbrig-render "$(limbrig-render --sample-game)" 2 norn.png
   --help              show this page
   --version           show the version
 

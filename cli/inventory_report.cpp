@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "figure/path_text.h"
+
 namespace limbrig::cli {
 
 namespace {
@@ -49,7 +51,7 @@ std::string BreedText(const InventoryBreed& breed) {
 }
 
 std::string FileNameOf(const std::optional<std::filesystem::path>& file) {
-  return file ? file->filename().string() : "none";
+  return file ? figure::Utf8FromPath(file->filename()) : "none";
 }
 
 std::string CreatureText(const InventoryCreature& creature) {
@@ -70,7 +72,7 @@ Json FileJson(const InventoryFile& file) {
 }
 
 Json PathJson(const std::optional<std::filesystem::path>& file) {
-  return file ? Json(file->lexically_normal().string()) : Json(nullptr);
+  return file ? Json(figure::Utf8FromPath(file->lexically_normal())) : Json(nullptr);
 }
 
 Json BreedJson(const InventoryBreed& breed) {

@@ -12,10 +12,48 @@
 #include "cli/list_command.h"
 #include "cli/render.h"
 #include "cli/render_options.h"
+#include "figure/path_text.h"
+#include "gamedata/sample_game_location.h"
+
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+#endif
 
 namespace {
 
 using limbrig::cli::Renderer;
+
+// The program's arguments as UTF-8 text, the form every path and message of the renderer
+// takes. Windows passes a narrow argv in the ANSI code page, which cannot hold every name, so
+// there the arguments are read from the UTF-16 command line instead; the console is told to
+// show what the renderer prints as UTF-8.
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+#ifdef _WIN32
+  SetConsoleOutputCP(CP_UTF8);
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide != nullptr) {
+    std::vector<std::string> args;
+    for (int i = 1; i < count; ++i) args.push_back(limbrig::figure::Utf8FromPath(wide[i]));
+    LocalFree(wide);
+    return args;
+  }
+#endif
+  return {argv + 1, argv + argc};
+}
+
+// Prints the folder of the sample game that comes with the program.
+int PrintSampleGame() {
+  const std::optional<std::filesystem::path> game = limbrig::gamedata::FindOwnSampleGame();
+  if (!game) {
+    std::cerr << "limbrig-render: the sample game is not installed beside this program\n";
+    return 1;
+  }
+  std::cout << limbrig::figure::Utf8FromPath(*game) << '\n';
+  return 0;
+}
 
 int UsageError(const std::string& error) {
   std::cerr << "limbrig-render: " << error << '\n'
@@ -32,9 +70,10 @@ int Batch(const std::vector<std::string>& args) {
     std::cerr << "limbrig-render: cannot read " << args[1] << ": " << reason << '\n';
     return 1;
   };
+  const std::filesystem::path path = limbrig::figure::PathFromUtf8(args[1]);
   std::error_code error;
-  if (std::filesystem::is_directory(args[1], error)) return cannotRead(std::strerror(EISDIR));
-  std::ifstream file(args[1], std::ios::binary);
+  if (std::filesystem::is_directory(path, error)) return cannotRead(std::strerror(EISDIR));
+  std::ifstream file(path, std::ios::binary);
   if (!file) return cannotRead(std::strerror(errno));
   Renderer renderer;
   const int status = limbrig::cli::RunBatch(file, renderer, std::cout, std::cerr);
@@ -45,7 +84,7 @@ int Batch(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = ProgramArguments(argc, argv);
   if (args.size() == 1 && args[0] == "--help") {
     std::cout << limbrig::cli::HelpText();
     return 0;
@@ -54,6 +93,7 @@ int main(int argc, char** argv) {
     std::cout << "limbrig-render " << LIMBRIG_VERSION << '\n';
     return 0;
   }
+  if (args.size() == 1 && args[0] == "--sample-game") return PrintSampleGame();
   if (!args.empty() && (args[0] == "--batch" || args[0].starts_with("--batch="))) {
     std::vector<std::string> batchArgs = args;
     if (args[0].starts_with("--batch=")) {

@@ -3,6 +3,7 @@
 #include "cli/explain_report.h"
 #include "export/file_write.h"
 #include "export/palette.h"
+#include "figure/path_text.h"
 #include "gamedata/create.h"
 #include "gamedata/joints.h"
 
@@ -27,7 +28,8 @@ RenderOutcome Renderer::Render(const RenderJob& job) {
     outcome.error = "Cannot write " + job.output + ": the PNG could not be encoded";
     return outcome;
   }
-  const exporter::WriteResult written = exporter::WriteFileReplacing(job.output, bytes);
+  const exporter::WriteResult written =
+      exporter::WriteFileReplacing(figure::PathFromUtf8(job.output), bytes);
   if (!written.ok) {
     outcome.error = written.error;
     return outcome;

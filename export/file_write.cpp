@@ -7,6 +7,8 @@
 #include <random>
 #include <system_error>
 
+#include "figure/path_text.h"
+
 namespace limbrig::exporter {
 
 namespace fs = std::filesystem;
@@ -14,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Describe(const fs::path& path, const std::string& reason) {
-  return "Cannot write " + path.string() + ": " + reason;
+  return "Cannot write " + figure::Utf8FromPath(path) + ": " + reason;
 }
 
 // A name beside the target that no other writer uses at the same moment.

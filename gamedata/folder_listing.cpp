@@ -1,5 +1,7 @@
 #include "gamedata/folder_listing.h"
 
+#include "figure/path_text.h"
+
 #ifndef _WIN32
 #include <dirent.h>
 #include <errno.h>
@@ -27,31 +29,18 @@ EntryKind KindOf(const fs::file_status& status) {
 
 #ifdef _WIN32
 
-fs::path PathFromUtf8(std::string_view utf8) {
-  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
-
-std::string Utf8FromPath(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
-}
-
 // The directory iterator gives the names in full, whatever the code page; the kind is asked
 // for only when an entry is looked up.
 std::error_code ListFolder(const fs::path& folder,
                            const std::function<void(std::string_view, EntryKind)>& visit) {
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    visit(Utf8FromPath(it->path().filename()), EntryKind::kUnknown);
+    visit(figure::Utf8FromPath(it->path().filename()), EntryKind::kUnknown);
   }
   return error;
 }
 
 #else
-
-fs::path PathFromUtf8(std::string_view utf8) { return fs::path(std::string(utf8)); }
-
-std::string Utf8FromPath(const fs::path& path) { return path.string(); }
 
 namespace {
 

@@ -25,8 +25,4 @@ std::error_code ListFolder(const std::filesystem::path& folder,
 // kUnknown, to be asked again through the link.
 EntryKind KindOf(const std::filesystem::file_status& status);
 
-// A host path from UTF-8 text, and back. On Windows the text is never read in the ANSI code page.
-std::filesystem::path PathFromUtf8(std::string_view utf8);
-std::string Utf8FromPath(const std::filesystem::path& path);
-
 }  // namespace limbrig::gamedata

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "figure/path_text.h"
+
 namespace limbrig::gamedata {
 
 namespace fs = std::filesystem;
@@ -131,7 +133,7 @@ std::optional<GameFiles::Located> GameFiles::LocateFolder(std::string_view gameN
     folder = Located{"/", EntryKind::kFolder};
 #ifdef _WIN32
   } else if (IsNetworkShare(gameName)) {
-    folder = Located{PathFromUtf8(gameName), EntryKind::kUnknown};
+    folder = Located{figure::PathFromUtf8(gameName), EntryKind::kUnknown};
 #endif
   } else {
     folder = Locate(gameName);
@@ -165,7 +167,7 @@ std::optional<GameFiles::Located> GameFiles::Step(const Located& folder, std::st
   const bool shortForm = ParseShortName(piece).has_value();
   const FolderIndex* index = IndexOf(folder.path, shortForm);
   if (index == nullptr && !shortForm) {
-    fs::path exact = folder.path / PathFromUtf8(piece);
+    fs::path exact = folder.path / figure::PathFromUtf8(piece);
     std::error_code error;
     const fs::file_status status = fs::symlink_status(exact, error);
     if (!error && fs::exists(status)) return Located{std::move(exact), KindOf(status)};
@@ -184,7 +186,7 @@ std::optional<GameFiles::Located> GameFiles::FromIndex(const Located& folder,
     if (shortName) entry = index.NthWithStem(shortName->stem, shortName->ordinal);
   }
   if (!entry) return std::nullopt;
-  return Located{folder.path / PathFromUtf8(index.Name(*entry)), index.Kind(*entry)};
+  return Located{folder.path / figure::PathFromUtf8(index.Name(*entry)), index.Kind(*entry)};
 }
 
 const FolderIndex* GameFiles::IndexOf(const fs::path& folder, bool build) {
@@ -221,8 +223,8 @@ const FolderIndex* GameFiles::IndexOf(const fs::path& folder, bool build) {
 
 void GameFiles::Warn(const fs::path& folder, const std::error_code& error) {
   if (IsAbsence(error)) return;
-  std::string warning = "cannot list the folder " + Utf8FromPath(folder) + " (" + error.message() +
-                        "): the files in it are treated as missing";
+  std::string warning = "cannot list the folder " + figure::Utf8FromPath(folder) + " (" +
+                        error.message() + "): the files in it are treated as missing";
   if (std::find(m_warnings.begin(), m_warnings.end(), warning) == m_warnings.end()) {
     m_warnings.push_back(std::move(warning));
   }

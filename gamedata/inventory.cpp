@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "figure/path_text.h"
 #include "gamedata/file_names.h"
 #include "gamedata/genome.h"
 
@@ -34,7 +35,8 @@ std::vector<std::string> FileNamesIn(const std::optional<fs::path>& folder) {
   std::error_code error;
   for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
     std::error_code kindError;
-    if (it->is_regular_file(kindError)) names.push_back(it->path().filename().string());
+    if (it->is_regular_file(kindError))
+      names.push_back(figure::Utf8FromPath(it->path().filename()));
   }
   return names;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "figure/path_text.h"
 #include "gamedata/attach.h"
 #include "gamedata/file_names.h"
 #include "gamedata/genome.h"
@@ -124,7 +125,7 @@ class LoadRun {
 
   bool ReadFrameOrWarn(const fs::path& file, int frame, int part) {
     if (ReadSpriteFrame(m_model, file, frame, part)) return true;
-    m_report.warnings.push_back("damaged sprite file " + file.string() + " (frame " +
+    m_report.warnings.push_back("damaged sprite file " + figure::Utf8FromPath(file) + " (frame " +
                                 std::to_string(frame) + "): the " +
                                 std::string(figure::PartName(part)) + " is treated as missing");
     return false;

@@ -401,6 +401,21 @@ TEST_F(RenderCli, FailedWriteKeepsTheOlderFile) {
   EXPECT_EQ(noFolder.err, "Cannot write " + missing.string() + ": No such file or directory\n");
 }
 
+// Every name is UTF-8 text from the command line to the file system and back into messages.
+TEST_F(RenderCli, NamesOutsideAsciiReachTheGameTheOutputAndTheMessages) {
+  GameFolderBuilder game(m_temp.path() / "game-\u732B");
+  game.WriteStandardBreed("032");
+  const RunResult run = RunRender({game.GamePath(), "2", Output("out-\u732B.png").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, SizeLine(kStandardWidth, kStandardHeight));
+  EXPECT_TRUE(DecodePng(ReadBytes(Output("out-\u732B.png"))).ok);
+
+  const fs::path missing = m_temp.path() / "n\u00E4r" / "\u732B.bmp";
+  const RunResult noFolder = RunRender({game.GamePath(), "2", missing.string()});
+  EXPECT_EQ(noFolder.exitCode, 1);
+  EXPECT_EQ(noFolder.err, "Cannot write " + missing.string() + ": No such file or directory\n");
+}
+
 TEST_F(RenderCli, DamagedGameFilesAreWarningsAndTheRenderGoesOn) {
   Bytes leg = testsupport::SpriteBytes(testsupport::StandardPart(4).frames);
   testsupport::DamageFrame(leg, 8, testsupport::SpriteDamage::kPixelsPastEnd);

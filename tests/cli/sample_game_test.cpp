@@ -85,6 +85,16 @@ std::vector<int> Numbers(const std::string& line) {
   return numbers;
 }
 
+TEST(SampleGame, TheRendererNamesTheGameOfItsBuildTree) {
+  const RunResult run = RunRender({"--sample-game"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_FALSE(run.out.empty());
+  EXPECT_EQ(run.out.back(), '\n');
+  const fs::path printed = run.out.substr(0, run.out.size() - 1);
+  EXPECT_TRUE(printed.is_absolute()) << printed;
+  EXPECT_TRUE(fs::equivalent(printed, SampleGame())) << printed;
+}
+
 TEST(SampleGame, IsLaidOutLikeAnInstallation) {
   const fs::path game = SampleGame();
   for (const std::string& code : BreedCodes()) {
