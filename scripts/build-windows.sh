@@ -153,7 +153,7 @@ draw_sample_game() {
 build_limbrig() {
   say "building Limbrig $version for Windows"
   cmake -S . -B "$build/cross" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DLIMBRIG_WERROR=OFF -DLIMBRIG_BUILD_TESTS=OFF -DLIMBRIG_BUILD_BENCH=OFF \
+    -DLIMBRIG_WERROR=ON -DLIMBRIG_BUILD_TESTS=OFF -DLIMBRIG_BUILD_BENCH=OFF \
     -DLIMBRIG_BUILD_APP="$([ $window = 1 ] && echo ON || echo OFF)" \
     -DZLIB_LIBRARY=/usr/$triplet/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/$triplet/include >/dev/null
   cmake --build "$build/cross" -j "$jobs"
