@@ -23,8 +23,15 @@ int ReportOutcome(const RenderOutcome& outcome, const std::string& prefix, std::
     err << prefix << outcome.error << '\n';
     return 1;
   }
-  if (!outcome.explanationIsJson) out << outcome.sizeLabel << '\n';
-  out << outcome.explanation;
+  // With the file on standard output, the lines about it go to standard error.
+  std::ostream& lines = outcome.toStandardOutput ? err : out;
+  if (!outcome.explanationIsJson) lines << outcome.sizeLabel << '\n';
+  for (const std::string& cell : outcome.cellLines) lines << cell << '\n';
+  lines << outcome.explanation;
+  if (outcome.nothingDrawn) {
+    err << prefix << "nothing was drawn, so --strict wrote no file\n";
+    return kNothingDrawnStatus;
+  }
   return 0;
 }
 
@@ -44,7 +51,9 @@ int RunBatch(std::istream& lines, Renderer& renderer, std::ostream& out, std::os
       status = 1;
       continue;
     }
-    if (ReportOutcome(renderer.Render(*parsed.job), prefix, out, err) != 0) status = 1;
+    // A failed line outweighs one that drew nothing under --strict.
+    const int lineStatus = ReportOutcome(renderer.Render(*parsed.job), prefix, out, err);
+    if (lineStatus == 1 || status == 0) status = lineStatus;
   }
   return status;
 }

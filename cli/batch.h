@@ -9,11 +9,16 @@ namespace limbrig::cli {
 
 // Runs every line of a batch that is not blank and is not a comment (first non-blank character
 // "#") as one render. Size labels go to `out` in order; a failing line reports "line N: " and
-// its message to `err` and the rest still run. Returns the exit status: 1 if any line failed.
+// its message to `err` and the rest still run. Returns the exit status: 1 if any line failed,
+// else kNothingDrawnStatus if any line drew nothing under --strict.
 int RunBatch(std::istream& lines, Renderer& renderer, std::ostream& out, std::ostream& err);
 
-// Prints an outcome: the size label to `out`, warnings and the error to `err`, each error line
-// after `prefix`. Returns the exit status of that render.
+// The exit status of a render that drew nothing under --strict (and wrote nothing).
+inline constexpr int kNothingDrawnStatus = 3;
+
+// Prints an outcome: the size label and the cell lines to `out` (to `err` when the file went to
+// standard output), warnings and the error to `err`, each error line after `prefix`. Returns
+// the exit status of that render: 0, 1 on failure, kNothingDrawnStatus.
 int ReportOutcome(const RenderOutcome& outcome, const std::string& prefix, std::ostream& out,
                   std::ostream& err);
 

@@ -6,20 +6,24 @@ std::string_view UsageText() {
   return "Usage: limbrig-render [OPTIONS] GAME_FOLDER BREED_OR_MONIKER OUTPUT\n"
          "       limbrig-render --batch FILE\n"
          "       limbrig-render --list GAME_FOLDER [--json]\n"
-         "       limbrig-render --sample-game | --help | --version\n";
+         "       limbrig-render --sample-game | --help | -h | --version\n";
 }
 
 std::string_view HelpText() {
   return R"help(Usage: limbrig-render [OPTIONS] GAME_FOLDER BREED_OR_MONIKER OUTPUT
        limbrig-render --batch FILE
        limbrig-render --list GAME_FOLDER [--json]
-       limbrig-render --sample-game | --help | --version
+       limbrig-render --sample-game | --help | -h | --version
 
 Builds the picture of one creature from a game folder, as the window's Create command does,
-and writes it to OUTPUT. The extension of OUTPUT (any letter case) chooses the file type:
+and writes it to OUTPUT. The extension of OUTPUT (any letter case) chooses the file type,
+unless --format names one:
   .bmp   a Windows bitmap, byte for byte what the window's Save writes
   .spr   a one-image sprite file in the game's own layout
   .png   an 8-bit indexed PNG with the game palette; palette index 0 is transparent
+  .gif   a GIF with the game palette as its colour table; palette index 0 is transparent
+OUTPUT "-" writes the file to standard output (--format is needed then); the lines about the
+picture then go to standard error.
 
 GAME_FOLDER       the game's installation folder, as typed into Game Path
                   (C:\Progra~1\Creatu~1 is looked up under the Wine prefix)
@@ -44,6 +48,40 @@ part wins; --option=value works as well as --option value):
                         limbrig-render --hide left-arm --hide right-arm GAME 2 out.png
   --trim PART=C       remove the edge pixels of palette index C from PART (default: 0, none)
                         limbrig-render --trim head=12 GAME 2 trimmed.png
+  --scale N           write every pixel as an N x N block, N = 1 to 16 (default: 1); the
+                      size line still gives the picture's size before scaling
+                        limbrig-render --scale 4 GAME 2 big.png
+  --format F          png, bmp, spr or gif: the file type, whatever OUTPUT's name (needed
+                      for OUTPUT "-")
+                        limbrig-render --format gif GAME 2 - > norn.gif
+  --strict            when nothing is drawn ("(No image)"), or a cell of a sheet or a frame
+                      of an animation draws nothing, write no file and exit with 3
+                        limbrig-render --strict GAME 7 maybe.png || echo "nothing drawn"
+  --sheet KIND        several figures side by side in one picture, each drawn as its own
+                      render with every other option applied, aligned so that the body
+                      lies at the same place in every cell; cells are as large as the
+                      largest figure and 4 transparent pixels apart. KIND is one of
+                        poses   every part in pose K, K = 0 to 9 (the head open-eyed)
+                        heads   the head in poses 0 to 25, the rest as given
+                        ages    baby, child, adolescent, adult and senior
+                        breeds  the breeds 0 to 9 whose own files this game folder holds
+                                (a breed digit, not a moniker)
+                      One line per cell follows the size line, for labelling the cells:
+                        Cell 3 at 300,0 size 96×91: pose 3 (Image: 60×85)
+                      (its number from 0, its place and size in the sheet, what it shows
+                      and that figure's own size; before scaling). As .spr, a sheet is a
+                      sprite file with one frame per cell, frame N being cell N, and its
+                      lines read "Frame N size W×H: ...".
+                        limbrig-render --sheet poses GAME 2 poses.png
+  --columns N         wrap a sheet's cells into rows of N (default: all in one row)
+                        limbrig-render --columns 13 --sheet heads GAME 2 heads.png
+  --animate KIND      an animated GIF of the same kinds as --sheet, one frame per cell,
+                      aligned as sheet cells, looping forever, each frame cleared to
+                      transparent before the next; OUTPUT must be a GIF
+                        limbrig-render --animate poses GAME 2 turn.gif
+  --frame-ms MS       how long each frame of --animate shows, 10 to 655350 milliseconds
+                      (default: 200), rounded to the nearest hundredth of a second
+                        limbrig-render --frame-ms 120 --animate heads GAME 2 blink.gif
   --explain           after the size line, tell for each part the attachment file and line
                       (lines counted from 1) that the fallback search took, the sprite file
                       and frame, the part's position and size on the canvas and its joint
@@ -80,8 +118,8 @@ part wins; --option=value works as well as --option value):
                         --age child --pose head=4 'C:\Progra~1\Creatu~1' ABCD child.png
   --sample-game       print the folder of the sample game that comes with Limbrig, to try
                       it out:  limbrig-render "$(limbrig-render --sample-game)" 2 norn.png
-  --help              show this page
-  --version           show the version
+  --help, -h          show this page (anywhere on the line)
+  --version           show the version (anywhere on the line)
 
 PART is a number 1 to 12, a file letter A to L, or a name in any letter case with blanks or
 hyphens: head, body, left-hip, left-leg, left-foot, right-hip, right-leg, right-foot,
@@ -93,6 +131,8 @@ nothing was found to draw) and the exit status is 0. A message of the Create com
 or genetic code) is printed as "TITLE: TEXT", exits with 1 and writes nothing; so does a
 file that cannot be written, and an older file of that name is kept. Damaged game files
 are reported as warnings and the picture is made without them. Usage errors exit with 2.
+A picture (a sheet or an animation as a whole, after scaling) wider or higher than 32767
+pixels or of more than 67108864 pixels is refused with "Image too large" and exit status 1.
 )help";
 }
 

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "cli/batch.h"
 #include "cli/help_text.h"
 #include "cli/list_command.h"
@@ -81,16 +86,30 @@ int Batch(const std::vector<std::string>& args) {
   return status;
 }
 
+// The first of -h, --help and --version before any "--", wherever it stands on the line.
+std::string InfoRequest(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (arg == "-h" || arg == "--help" || arg == "--version") return arg;
+  }
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // Pictures written to standard output are bytes; no line ends may be changed.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   const std::vector<std::string> args = ProgramArguments(argc, argv);
-  if (args.size() == 1 && args[0] == "--help") {
-    std::cout << limbrig::cli::HelpText();
+  const std::string info = InfoRequest(args);
+  if (info == "--version") {
+    std::cout << "limbrig-render " << LIMBRIG_VERSION << '\n';
     return 0;
   }
-  if (args.size() == 1 && args[0] == "--version") {
-    std::cout << "limbrig-render " << LIMBRIG_VERSION << '\n';
+  if (!info.empty()) {
+    std::cout << limbrig::cli::HelpText();
     return 0;
   }
   if (args.size() == 1 && args[0] == "--sample-game") return PrintSampleGame();

@@ -1,21 +1,29 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "cli/render_options.h"
 #include "export/image_files.h"
+#include "figure/canvas.h"
 #include "gamedata/game_files.h"
 
 namespace limbrig::cli {
 
 struct RenderOutcome {
   bool ok = false;
-  std::string sizeLabel;              // "Image: 96×121" or "(No image)" when ok
-  std::string explanation;            // with --explain: text after the size line, or JSON
-  bool explanationIsJson = false;     // the JSON document stands in place of the size line
-  std::vector<std::string> warnings;  // damaged game files the load went past
-  std::string error;                  // "TITLE: TEXT" of a Create message, or why writing failed
+  // The picture's size, "Image: 96×121", or "(No image)" when nothing was drawn; for a sheet
+  // the whole sheet's, for an animation or a sprite file of cells one frame's. Sizes are
+  // before scaling.
+  std::string sizeLabel;
+  std::vector<std::string> cellLines;  // one per sheet cell or frame, in order
+  std::string explanation;             // with --explain: text after the size line, or JSON
+  bool explanationIsJson = false;      // the JSON document stands in place of the size line
+  bool nothingDrawn = false;           // --strict met an empty picture or cell: nothing written
+  bool toStandardOutput = false;       // the file went to standard output, so text goes elsewhere
+  std::vector<std::string> warnings;   // damaged game files the load went past
+  std::string error;                   // "TITLE: TEXT" of a Create message, or why writing failed
 };
 
 // Runs renders one after another. Each starts from a fresh figure model with the start-up
@@ -23,15 +31,27 @@ struct RenderOutcome {
 // does not list the same folder again for every line.
 class Renderer {
  public:
+  // `standardOutput` receives the file of a job whose OUTPUT is "-".
+  explicit Renderer(std::ostream& standardOutput);
   Renderer();
 
-  // One Create command from start-up defaults, then the picture written to the job's output.
-  // Nothing is written when a check or the loader reports a message.
+  // One Create command from start-up defaults (one per cell for --sheet and --animate), then
+  // the picture written to the job's output. Nothing is written when a check or the loader
+  // reports a message, or when --strict finds nothing drawn.
   RenderOutcome Render(const RenderJob& job);
 
  private:
-  exporter::Bytes Encode(OutputFormat format, const figure::FigureModel& model) const;
+  struct Encoded {
+    exporter::Bytes bytes;
+    std::string error;  // a Create message or a limit, as "TITLE: TEXT"
+  };
 
+  Encoded Single(const RenderJob& job, RenderOutcome& outcome);
+  Encoded Cells(const RenderJob& job, RenderOutcome& outcome);
+  exporter::Bytes Encode(OutputFormat format, const figure::Canvas& canvas) const;
+  void Write(const RenderJob& job, const exporter::Bytes& bytes, RenderOutcome& outcome);
+
+  std::ostream& m_standardOutput;
   gamedata::GameFiles m_files;
   exporter::BitmapHeaders m_headers;
 };

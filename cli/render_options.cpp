@@ -5,6 +5,8 @@
 #include <charconv>
 #include <limits>
 
+#include "figure/canvas.h"
+
 namespace limbrig::cli {
 namespace {
 
@@ -100,13 +102,35 @@ class WordParser {
       m_error = "option " + name + " needs a value";
       return std::nullopt;
     };
-    if (name == "--female" || name == "--explain" || name == "--json" || name == "--joints") {
+    if (name == "--female" || name == "--explain" || name == "--json" || name == "--joints" ||
+        name == "--strict") {
       if (equals != std::string::npos) m_error = "option " + name + " takes no value";
       bool& flag = name == "--female"    ? job.request.female
                    : name == "--explain" ? job.explain
                    : name == "--json"    ? job.json
-                                         : job.joints;
+                   : name == "--joints"  ? job.joints
+                                         : job.strict;
       flag = true;
+    } else if (name == "--scale") {
+      if (const auto text = value()) {
+        Set(job.scale, ParseInt(*text, figure::kMinScale, figure::kMaxScale), name, *text);
+      }
+    } else if (name == "--columns") {
+      if (const auto text = value()) Set(job.columns, ParseInt(*text, 1, 32767), name, *text);
+      m_columnsGiven = true;
+    } else if (name == "--frame-ms") {
+      if (const auto text = value()) {
+        Set(job.frameMs, ParseInt(*text, kMinFrameMs, kMaxFrameMs), name, *text);
+      }
+      m_frameMsGiven = true;
+    } else if (name == "--sheet" || name == "--animate") {
+      if (const auto text = value()) Cells(name, *text, job);
+    } else if (name == "--format") {
+      if (const auto text = value()) {
+        m_format = FormatNamed(*text);
+        if (!m_format)
+          m_error = "bad value " + Quoted(*text) + " for --format (png, bmp, spr or gif)";
+      }
     } else if (name == "--species") {
       if (const auto text = value()) Set(job.request.species, ParseSpecies(*text), name, *text);
     } else if (name == "--age") {
@@ -143,6 +167,19 @@ class WordParser {
       }
     } else {
       m_error = "unknown option " + Quoted(word);
+    }
+  }
+
+  // --sheet KIND or --animate KIND; only one of them, once.
+  void Cells(const std::string& option, std::string_view text, RenderJob& job) {
+    const auto kind = gamedata::SheetKindNamed(text);
+    const bool animate = option == "--animate";
+    if (!kind) {
+      m_error = "bad value " + Quoted(text) + " for " + option + " (poses, heads, ages or breeds)";
+    } else if (job.cells && job.cells->animate != animate) {
+      m_error = "--sheet and --animate cannot be used together";
+    } else {
+      job.cells = CellsChoice{*kind, animate};
     }
   }
 
@@ -186,20 +223,42 @@ class WordParser {
                                        : "too many arguments from " + Quoted(extra);
       return;
     }
-    const auto format = FormatOfOutput(positional[2]);
-    if (!format) {
-      m_error = "unknown output type " + Quoted(positional[2]) + ": use .bmp, .spr or .png";
-      return;
-    }
     job.request.gamePath = positional[0];
     job.request.breedOrMoniker = positional[1];
     job.output = positional[2];
+    // --format wins over the extension, so any file name can hold any format.
+    const auto format = m_format ? m_format : FormatOfOutput(job.output);
+    if (!format) {
+      m_error = job.ToStandardOutput()
+                    ? "writing to standard output ('-') needs --format png, bmp, spr or gif"
+                    : "unknown output type " + Quoted(job.output) +
+                          ": use .bmp, .spr, .png or .gif, or --format";
+      return;
+    }
     job.format = *format;
+    CheckCombinations(job);
+  }
+
+  void CheckCombinations(const RenderJob& job) {
+    const bool sheet = job.cells && !job.cells->animate;
+    const bool animation = job.cells && job.cells->animate;
+    if (m_columnsGiven && !sheet) {
+      m_error = "--columns needs --sheet";
+    } else if (m_frameMsGiven && !animation) {
+      m_error = "--frame-ms needs --animate";
+    } else if (job.cells && job.explain) {
+      m_error = "--explain tells about one figure: it cannot be used with --sheet or --animate";
+    } else if (animation && job.format != OutputFormat::kGif) {
+      m_error = "--animate writes an animated GIF: OUTPUT must end in .gif, or use --format gif";
+    }
   }
 
   const std::vector<std::string>& m_words;
   std::size_t m_next = 0;
   std::string m_error;
+  std::optional<OutputFormat> m_format;
+  bool m_columnsGiven = false;
+  bool m_frameMsGiven = false;
 };
 
 }  // namespace
@@ -243,10 +302,15 @@ int ParsePart(std::string_view text) {
 std::optional<OutputFormat> FormatOfOutput(std::string_view output) {
   const std::size_t dot = output.rfind('.');
   if (dot == std::string_view::npos) return std::nullopt;
-  const std::string extension = Lower(output.substr(dot + 1));
-  if (extension == "bmp") return OutputFormat::kBmp;
-  if (extension == "spr") return OutputFormat::kSpr;
-  if (extension == "png") return OutputFormat::kPng;
+  return FormatNamed(output.substr(dot + 1));
+}
+
+std::optional<OutputFormat> FormatNamed(std::string_view name) {
+  const std::string lower = Lower(name);
+  if (lower == "bmp") return OutputFormat::kBmp;
+  if (lower == "spr") return OutputFormat::kSpr;
+  if (lower == "png") return OutputFormat::kPng;
+  if (lower == "gif") return OutputFormat::kGif;
   return std::nullopt;
 }
 

@@ -8,10 +8,11 @@
 
 #include "figure/model.h"
 #include "gamedata/create.h"
+#include "gamedata/sheet.h"
 
 namespace limbrig::cli {
 
-enum class OutputFormat { kBmp, kSpr, kPng };
+enum class OutputFormat { kBmp, kSpr, kPng, kGif };
 
 // The per-part settings a render starts from: the start-up defaults with the options applied.
 struct PartSettings {
@@ -25,15 +26,33 @@ struct PartSettings {
   void ApplyTo(figure::FigureModel& model) const;
 };
 
+// Several figures in one file: a sheet of cells side by side, or the frames of an animation.
+struct CellsChoice {
+  gamedata::SheetKind kind = gamedata::SheetKind::kPoses;
+  bool animate = false;  // an animated GIF instead of a sheet
+};
+
+inline constexpr int kDefaultFrameMs = 200;
+// A GIF counts its delays in centiseconds, up to 65535 of them.
+inline constexpr int kMinFrameMs = 10;
+inline constexpr int kMaxFrameMs = 655350;
+
 // One render: the Create command's inputs, the part settings and where the picture goes.
 struct RenderJob {
   gamedata::CreateRequest request;
   PartSettings parts;
-  std::string output;
+  std::string output;  // a file name, or "-" for standard output
   OutputFormat format = OutputFormat::kPng;
-  bool explain = false;  // tell which files, lines and frames each part came from
-  bool json = false;     // the explanation as JSON, in place of the size line
-  bool joints = false;   // draw the joint points over the figure
+  bool explain = false;              // tell which files, lines and frames each part came from
+  bool json = false;                 // the explanation as JSON, in place of the size line
+  bool joints = false;               // draw the joint points over the figure
+  int scale = 1;                     // every pixel as a scale x scale block
+  std::optional<CellsChoice> cells;  // --sheet or --animate
+  int columns = 0;                   // cells per row of a sheet; 0 for one row
+  int frameMs = kDefaultFrameMs;     // how long an animation shows each frame
+  bool strict = false;               // a picture with nothing drawn is a failure
+
+  bool ToStandardOutput() const { return output == "-"; }
 };
 
 struct ParsedRender {
@@ -52,5 +71,8 @@ int ParsePart(std::string_view text);
 
 // The format that OUTPUT's extension (after its last dot, any letter case) names.
 std::optional<OutputFormat> FormatOfOutput(std::string_view output);
+
+// The format --format names: "png", "bmp", "spr" or "gif", in any letter case.
+std::optional<OutputFormat> FormatNamed(std::string_view name);
 
 }  // namespace limbrig::cli

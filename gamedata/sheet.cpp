@@ -177,7 +177,7 @@ std::string_view SheetKindName(SheetKind kind) {
 }
 
 FigureCells BuildFigureCells(SheetKind kind, const FigureModel& settings, GameFiles& files,
-                             const CreateRequest& request) {
+                             const CreateRequest& request, const CellHook& afterCreate) {
   FigureCells failed;
   if (kind == SheetKind::kBreeds) {
     std::string prepared;
@@ -201,6 +201,7 @@ FigureCells BuildFigureCells(SheetKind kind, const FigureModel& settings, GameFi
       failed.warnings = std::move(warnings);
       return failed;
     }
+    if (afterCreate) afterCreate(model, created);
     Canvas canvas = figure::CanvasOf(model);
     if (kind == SheetKind::kBreeds &&
         (canvas.empty() || !HasOwnBodyFile(model, files, cellRequest))) {

@@ -13,6 +13,7 @@
 // An animation uses cells.cells[i].pixels (cells.width x cells.height each) as its frames.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,10 @@ struct FigureCells {
   std::vector<std::string> warnings;  // damaged game files, each reported once
 };
 
+// Runs after each cell's Create, before the cell's canvas is taken: draws over the figure, such
+// as its joint points.
+using CellHook = std::function<void(figure::FigureModel& model, const CreateResult& created)>;
+
 // Runs one Create command per cell, each from a fresh figure with the per-part settings of
 // `settings` (PartPose, PartVisible, PartTrimColor, PartXadj, PartYadj; nothing else of it is
 // read or changed) and `request`, with the cell's own pose, age or breed put in. Every cell
@@ -76,7 +81,7 @@ struct FigureCells {
 // same place in every cell. A breed sheet keeps the breeds whose Create draws something and whose
 // body file is the breed's own, not one the search for a lower breed stepped to.
 FigureCells BuildFigureCells(SheetKind kind, const figure::FigureModel& settings, GameFiles& files,
-                             const CreateRequest& request);
+                             const CreateRequest& request, const CellHook& afterCreate = {});
 
 struct SheetPicture {
   figure::Canvas canvas;

@@ -354,7 +354,7 @@ TEST_F(RenderCli, UsageErrorsExitWithTwoAndWriteNothing) {
       {"--species", "4", game, "2", out},
       {"--age", "4", game, "2", out},
       {"--age", "old", game, "2", out},
-      {game, "2", Output("usage.gif").string()},
+      {game, "2", Output("usage.jpg").string()},
       {game, "2", Output("usage").string()},
       {game, "2", Output("usage.png.txt").string()},
       {game, "2"},
@@ -363,7 +363,6 @@ TEST_F(RenderCli, UsageErrorsExitWithTwoAndWriteNothing) {
       {"--pose"},
       {"--batch"},
       {"--batch", "a", "b"},
-      {"--help", "--version"},
   };
   for (const Args& args : cases) {
     std::string shown;
@@ -446,8 +445,10 @@ TEST(RenderCliHelp, HelpShowsEveryOptionWithAnExample) {
   const RunResult run = RunRender({"--help"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
-  for (const char* option : {"--female", "--species", "--age", "--pose", "--adjust", "--hide",
-                             "--trim", "--batch", "--explain", "--joints", "--list"}) {
+  for (const char* option :
+       {"--female", "--species", "--age", "--pose", "--adjust", "--hide", "--trim", "--batch",
+        "--explain", "--joints", "--list", "--scale", "--sheet", "--columns", "--animate",
+        "--frame-ms", "--strict", "--format"}) {
     EXPECT_NE(run.out.find(std::string("limbrig-render ") + option), std::string::npos)
         << option << " has no example";
   }
@@ -457,6 +458,33 @@ TEST(RenderCliHelp, HelpShowsEveryOptionWithAnExample) {
   const RunResult version = RunRender({"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, std::string("limbrig-render ") + LIMBRIG_VERSION + "\n");
+}
+
+TEST(RenderCliHelp, HelpAndVersionWorkAnywhereOnTheLine) {
+  const std::string help = RunRender({"--help"}).out;
+  const std::string version = std::string("limbrig-render ") + LIMBRIG_VERSION + "\n";
+  struct Case {
+    Args args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"-h"}, help},
+      {{"--pose", "head=3", "--help"}, help},
+      {{"GAME", "2", "out.png", "-h"}, help},
+      {{"--bogus", "--help"}, help},
+      {{"--help", "--version"}, help},
+      {{"--batch", "renders.txt", "--help"}, help},
+      {{"--female", "--version"}, version},
+      {{"--version", "-h"}, version},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = RunRender(c.args);
+    EXPECT_EQ(run.exitCode, 0) << c.args.back();
+    EXPECT_EQ(run.out, c.out) << c.args.front();
+    EXPECT_EQ(run.err, "");
+  }
+  // After "--" the words are no options.
+  EXPECT_EQ(RunRender({"--", "--help"}).exitCode, 2);
 }
 
 }  // namespace
