@@ -71,7 +71,8 @@ part wins; --option=value works as well as --option value):
                       (its number from 0, its place and size in the sheet, what it shows
                       and that figure's own size; before scaling). As .spr, a sheet is a
                       sprite file with one frame per cell, frame N being cell N, and its
-                      lines read "Frame N size W×H: ...".
+                      lines read "Frame N size W×H: ...". --joints marks every cell;
+                      --explain is for one figure only.
                         limbrig-render --sheet poses GAME 2 poses.png
   --columns N         wrap a sheet's cells into rows of N (default: all in one row)
                         limbrig-render --columns 13 --sheet heads GAME 2 heads.png

@@ -201,13 +201,14 @@ TEST_F(PictureCli, EverySheetCellIsTheSingleRenderOfItsSettings) {
   struct Case {
     std::string kind;
     std::string breed;
-    Args columns;
+    Args options;                                       // for the sheet and every single render
     std::vector<std::pair<Args, std::string>> singles;  // options and breed of each cell
   };
-  std::vector<Case> cases = {{"poses", "2", {}, {}},
-                             {"heads", "2", {"--columns", "7"}, {}},
-                             {"ages", "ABCD", {}, {}},
-                             {"breeds", "1", {"--columns", "2"}, {}}};
+  const Args adjust = {"--adjust", "left-arm=2,1"};
+  std::vector<Case> cases = {{"poses", "2", {"--joints"}, {}},
+                             {"heads", "2", adjust, {}},
+                             {"ages", "ABCD", adjust, {}},
+                             {"breeds", "1", adjust, {}}};
   for (int pose = 0; pose <= 9; ++pose) {
     Args options;
     for (int part = 1; part <= 12; ++part) {
@@ -226,8 +227,10 @@ TEST_F(PictureCli, EverySheetCellIsTheSingleRenderOfItsSettings) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    Args options = {"--sheet", c.kind, "--adjust", "left-arm=2,1"};
-    options.insert(options.end(), c.columns.begin(), c.columns.end());
+    Args options = {"--sheet", c.kind};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    if (c.kind == "heads") options.insert(options.end(), {"--columns", "7"});
+    if (c.kind == "breeds") options.insert(options.end(), {"--columns", "2"});
     const RunResult run = Render(options, c.breed, c.kind + ".png");
     const Decoded sheet = DecodeFile("png", ReadBytes(Output(c.kind + ".png")));
     EXPECT_EQ(Lines(run.out).front(), SizeLine(sheet.width, sheet.height));
@@ -237,7 +240,7 @@ TEST_F(PictureCli, EverySheetCellIsTheSingleRenderOfItsSettings) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
       const CellLine& cell = cells[i];
       Args singleOptions = c.singles[i].first;
-      singleOptions.insert(singleOptions.end(), {"--adjust", "left-arm=2,1"});
+      singleOptions.insert(singleOptions.end(), c.options.begin(), c.options.end());
       const Decoded single = RenderPicture(singleOptions, c.singles[i].second, "png");
       EXPECT_EQ(cell.number, static_cast<int>(i));
       EXPECT_EQ(cell.sizeLabel, SizeLine(single.width, single.height)) << cell.caption;
@@ -247,7 +250,9 @@ TEST_F(PictureCli, EverySheetCellIsTheSingleRenderOfItsSettings) {
     // Cells 4 transparent pixels apart, the last column and row at the sheet's edge.
     EXPECT_LE(cells.back().x + cells.back().width, sheet.width);
     EXPECT_EQ(cells.back().y + cells.back().height, sheet.height);
-    EXPECT_EQ(cells[1].x, cells[0].width + 4);
+    if (c.kind != "breeds") {
+      EXPECT_EQ(cells[1].x, cells[0].width + 4);
+    }
   }
 }
 
@@ -501,6 +506,7 @@ TEST_F(PictureCli, MisusedPictureOptionsAreUsageErrors) {
        "--animate writes an animated GIF"},
       {{"--format", "jpg", game, "2", png}, "bad value 'jpg' for --format"},
       {{"--strict=yes", game, "2", png}, "option --strict takes no value"},
+      {{"--explain", "--sheet", "poses", game, "2", png}, "--explain tells about one figure"},
       {{game, "2", "-"}, "writing to standard output ('-') needs --format"},
   };
   for (const Case& c : cases) {

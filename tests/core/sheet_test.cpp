@@ -222,6 +222,24 @@ TEST_F(Sheet, MessagesOfTheCellsCreateEndTheSheet) {
   EXPECT_FALSE(BuildFigureCells(SheetKind::kPoses, m_settings, m_files, m_request).message);
 }
 
+TEST_F(Sheet, TheHookDrawsOverEachCellsFigureBeforeItIsTaken) {
+  int calls = 0;
+  const CellHook markTopLeft = [&](FigureModel& model, const CreateResult& created) {
+    ++calls;
+    EXPECT_FALSE(created.message);
+    if (!model.PicData.empty()) model.PicData[0] = 255;
+  };
+  const FigureCells cells =
+      BuildFigureCells(SheetKind::kAges, m_settings, m_files, m_request, markTopLeft);
+  ASSERT_FALSE(cells.message);
+  EXPECT_EQ(calls, 5);
+  for (const SheetCell& cell : cells.cells) {
+    if (cell.figureWidth == 0) continue;
+    const auto at = static_cast<std::size_t>(cell.figureY * cells.width + cell.figureX);
+    EXPECT_EQ(cell.pixels[at], 255) << cell.caption;
+  }
+}
+
 TEST_F(Sheet, CellsTooLargeTogetherGiveTheSingleFiguresMessage) {
   // Each figure is about 3,000 x 1,000 pixels, within the limits; 26 of them are not.
   m_settings.PartXadj[kHead] = 3000;
