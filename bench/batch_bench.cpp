@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "bench/batch_floor.h"
 #include "bench/varied_batch.h"
 #include "cli/batch.h"
 #include "cli/render.h"
@@ -62,6 +64,22 @@ BENCHMARK(BM_BatchOfRenders)
     ->Arg(1000)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond);
+// The varied batch's floor: its renders' opens, reads and writes by bare system calls.
+void BM_VariedBatchFloor(benchmark::State& state) {
+  const fs::path output = fs::temp_directory_path() / "limbrig-varied-floor-bench";
+  fs::create_directories(output);
+  const std::vector<limbrig::bench::RenderWork> work = limbrig::bench::CollectBatchWork(
+      limbrig::bench::VariedBatchText(LIMBRIG_SAMPLE_GAME, output));
+  if (work.empty()) state.SkipWithError("the varied batch did not run");
+  for (auto _ : state) {
+    if (!limbrig::bench::RunBatchFloor(work)) state.SkipWithError("a system call failed");
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(work.size()));
+  state.counters["calls_per_render"] = limbrig::bench::SystemCallsPerRender(work);
+  fs::remove_all(output);
+}
+
 BENCHMARK(BM_VariedBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VariedBatchFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

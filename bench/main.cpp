@@ -9,24 +9,26 @@
 
 namespace {
 
-// Keeps the time per iteration of every run while the console shows it as usual.
+// Keeps the real and CPU time per iteration of every run while the console shows it as usual.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (!run.error_occurred && run.iterations > 0) {
-        m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime() * TimeUnitSeconds(run);
+        const double unit = TimeUnitSeconds(run);
+        m_seconds[run.benchmark_name()] = {run.GetAdjustedRealTime() * unit,
+                                           run.GetAdjustedCPUTime() * unit};
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   void PrintRatios() const {
-    std::printf("\nRatios (real time; one run each):\n");
+    std::printf("\nRatios (one run each)%*s real      CPU\n", 52, "");
     Ratio("varied batch / its bare system-call floor", "BM_VariedBatch", "BM_VariedBatchFloor",
           "x");
     Ratio("ComposeFigure of twelve untrimmed parts / memcpy of the same bytes",
-          "BM_CopyCompositionBytes", "BM_ComposeFigureLargeParts/trimmed:0", "% of memcpy speed",
+          "BM_CopyCompositionBytes", "BM_ComposeFigureLargeParts/trimmed:0", "% of memcpy's speed",
           100.0);
     Ratio("first render, 50,000-file Images folder / 50-file", "BM_FirstCreateInFolder/50000",
           "BM_FirstCreateInFolder/50", "x");
@@ -55,11 +57,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
              double scale = 1.0) const {
     const auto a = m_seconds.find(top);
     const auto b = m_seconds.find(bottom);
-    if (a == m_seconds.end() || b == m_seconds.end() || b->second <= 0) return;
-    std::printf("  %-70s %8.2f %s\n", what, a->second / b->second * scale, unit);
+    if (a == m_seconds.end() || b == m_seconds.end()) return;
+    if (b->second.real <= 0 || b->second.cpu <= 0) return;
+    std::printf("  %-70s %8.2f %8.2f %s\n", what, a->second.real / b->second.real * scale,
+                a->second.cpu / b->second.cpu * scale, unit);
   }
 
-  std::map<std::string, double> m_seconds;
+  struct Seconds {
+    double real;
+    double cpu;
+  };
+  std::map<std::string, Seconds> m_seconds;
 };
 
 }  // namespace

@@ -1,0 +1,147 @@
+#include "bench/batch_floor.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "cli/render.h"
+#include "cli/render_options.h"
+#include "cli/shell_words.h"
+#include "gamedata/create.h"
+#include "gamedata/file_names.h"
+#include "gamedata/game_files.h"
+
+namespace limbrig::bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> FileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The bytes up to the end of zero-based line `line`, its line end included ("\r\n", "\n" or a
+// lone "\r"), or the whole file when it has fewer lines.
+std::uint64_t BytesThroughLine(const std::vector<std::uint8_t>& text, int line) {
+  int seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (seen++ == line) return i + 1;
+  }
+  return text.size();
+}
+
+std::int32_t S32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return static_cast<std::int32_t>(std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
+                                   std::uint32_t{bytes[at + 2]} << 16 |
+                                   std::uint32_t{bytes[at + 3]} << 24);
+}
+
+// A sprite frame is its 8-byte entry, then width x height pixels from the entry's offset.
+FileRead SpriteRead(const fs::path& file, int frame) {
+  const std::vector<std::uint8_t> bytes = FileBytes(file);
+  const std::size_t entry = 2 + 8 * static_cast<std::size_t>(frame);
+  FileRead read{file.string(), {{entry, 8}}};
+  if (entry + 8 > bytes.size()) return read;
+  const auto width = static_cast<std::uint16_t>(bytes[entry + 4] | bytes[entry + 5] << 8);
+  const auto height = static_cast<std::uint16_t>(bytes[entry + 6] | bytes[entry + 7] << 8);
+  read.ranges.emplace_back(static_cast<std::uint64_t>(S32At(bytes, entry)),
+                           std::uint64_t{width} * height);
+  return read;
+}
+
+RenderWork WorkOf(const cli::RenderJob& job, const gamedata::LoadRecord& record,
+                  gamedata::GameFiles& files) {
+  RenderWork work;
+  if (!record.creatureSprites.empty()) {
+    const std::string genome =
+        gamedata::GenomeFileName(job.request.gamePath, job.request.breedOrMoniker);
+    if (auto path = files.Find(genome, gamedata::Want::kRegularFile)) {
+      work.reads.push_back({path->string(), {{0, fs::file_size(*path)}}});
+    }
+  }
+  for (int number = 1; number <= figure::kPartCount; ++number) {
+    const gamedata::PartRecord& part = record.parts[number];
+    if (part.attach.Found()) {
+      const std::vector<std::uint8_t> text = FileBytes(part.attach.path);
+      work.reads.push_back({part.attach.path.string(), {{0, BytesThroughLine(text, part.line)}}});
+    }
+    if (part.imageRead) {
+      const fs::path sprite = part.sprite.Found() ? part.sprite.path : record.creatureSprites;
+      work.reads.push_back(SpriteRead(sprite, part.frame));
+    }
+  }
+  work.output = job.output;
+  work.outputBytes = FileBytes(job.output);
+  return work;
+}
+
+bool ReadRanges(const FileRead& read, std::vector<std::uint8_t>& buffer) {
+  const int fd = open(read.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (const auto& [offset, count] : read.ranges) {
+    if (buffer.size() < count) buffer.resize(count);
+    ok = ok &&
+         pread(fd, buffer.data(), count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
+  }
+  return close(fd) == 0 && ok;
+}
+
+bool WriteReplacing(const RenderWork& work) {
+  const std::string temporary = work.output + ".floor";
+  const int fd =
+      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool written = write(fd, work.outputBytes.data(), work.outputBytes.size()) ==
+                       static_cast<ssize_t>(work.outputBytes.size());
+  return close(fd) == 0 && written && std::rename(temporary.c_str(), work.output.c_str()) == 0;
+}
+
+}  // namespace
+
+std::vector<RenderWork> CollectBatchWork(const std::string& batchText) {
+  std::vector<RenderWork> work;
+  cli::Renderer renderer;
+  gamedata::GameFiles files;
+  std::istringstream lines(batchText);
+  for (std::string line; std::getline(lines, line);) {
+    const cli::ParsedRender parsed = cli::ParseRenderWords(cli::SplitShellWords(line).words);
+    if (!parsed.job || !renderer.Render(*parsed.job).ok) return {};
+    figure::FigureModel model;
+    parsed.job->parts.ApplyTo(model);
+    const gamedata::CreateResult created = gamedata::RunCreate(model, files, parsed.job->request);
+    work.push_back(WorkOf(*parsed.job, created.record, files));
+  }
+  return work;
+}
+
+bool RunBatchFloor(const std::vector<RenderWork>& work) {
+  std::vector<std::uint8_t> buffer;
+  for (const RenderWork& render : work) {
+    for (const FileRead& read : render.reads) {
+      if (!ReadRanges(read, buffer)) return false;
+    }
+    if (!WriteReplacing(render)) return false;
+  }
+  return true;
+}
+
+double SystemCallsPerRender(const std::vector<RenderWork>& work) {
+  if (work.empty()) return 0;
+  std::size_t calls = 0;
+  for (const RenderWork& render : work) {
+    for (const FileRead& read : render.reads) calls += 2 + read.ranges.size();  // open, close
+    calls += 4;  // open, write, close, rename
+  }
+  return static_cast<double>(calls) / static_cast<double>(work.size());
+}
+
+}  // namespace limbrig::bench
