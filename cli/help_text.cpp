@@ -74,7 +74,8 @@ part wins; --option=value works as well as --option value):
                       lines read "Frame N size W×H: ...". --joints marks every cell;
                       --explain is for one figure only.
                         limbrig-render --sheet poses GAME 2 poses.png
-  --columns N         wrap a sheet's cells into rows of N (default: all in one row)
+  --columns N         wrap a sheet's cells into rows of N (default: all in one row); a
+                      .spr sheet holds frames, not rows, and ignores it
                         limbrig-render --columns 13 --sheet heads GAME 2 heads.png
   --animate KIND      an animated GIF of the same kinds as --sheet, one frame per cell,
                       aligned as sheet cells, looping forever, each frame cleared to

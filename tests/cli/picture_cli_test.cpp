@@ -330,6 +330,9 @@ TEST_F(PictureCli, SheetFormatsScaleAndSpriteFramesAgreeWithThePngSheet) {
   EXPECT_EQ(file.size(), expectedSize);
   EXPECT_EQ(Lines(spr.out).front(), SizeLine(cells[0].width, cells[0].height));
   EXPECT_EQ(CellLines(spr.out, "Frame").size(), frames.size());
+  // Frames have no rows to wrap.
+  Render({"--sheet", "ages", "--scale", "2", "--columns", "2"}, "2", "ages-columns.spr");
+  EXPECT_EQ(ReadBytes(Output("ages-columns.spr")), file);
 }
 
 TEST_F(PictureCli, AnimationFramesAreTheSheetCellsLoopingForever) {
