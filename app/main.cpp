@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "app/frm_limbrig.h"
+#include "export/file_write.h"
 
 int main(int argc, char* argv[]) {
+  limbrig::exporter::PrepareSignalsForSaving();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Limbrig"));
   QApplication::setApplicationVersion(QStringLiteral(LIMBRIG_VERSION));

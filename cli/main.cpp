@@ -17,6 +17,7 @@
 #include "cli/list_command.h"
 #include "cli/render.h"
 #include "cli/render_options.h"
+#include "export/file_write.h"
 #include "figure/path_text.h"
 #include "gamedata/sample_game_location.h"
 
@@ -98,6 +99,7 @@ std::string InfoRequest(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  limbrig::exporter::PrepareSignalsForSaving();
 #ifdef _WIN32
   // Pictures written to standard output are bytes; no line ends may be changed.
   _setmode(_fileno(stdout), _O_BINARY);

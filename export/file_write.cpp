@@ -1,13 +1,26 @@
 #include "export/file_write.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <random>
+#include <string>
 #include <system_error>
+#include <utility>
 
+#include "export/staging_cleanup.h"
+#include "figure/message.h"
 #include "figure/path_text.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace limbrig::exporter {
 
@@ -15,53 +28,322 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Describe(const fs::path& path, const std::string& reason) {
-  return "Cannot write " + figure::Utf8FromPath(path) + ": " + reason;
+constexpr int kNameAttempts = 64;
+
+WriteResult Failure(const fs::path& path, const std::string& reason) {
+  return {false,
+          "Cannot write " + figure::NameForMessage(figure::Utf8FromPath(path)) + ": " + reason};
 }
 
-// A name beside the target that no other writer uses at the same moment.
-fs::path TemporaryNameBeside(const fs::path& path) {
+// A short hidden name for the staging file, 21 bytes whatever the target is called, so that it
+// fits in any folder that holds the target.
+std::string StagingName(std::mt19937& random) {
+  char name[32];
+  std::snprintf(name, sizeof name, ".limbrig-%08x.tmp", static_cast<unsigned>(random()));
+  return name;
+}
+
+std::mt19937 SeededRandom() {
   std::random_device seed;
-  std::uniform_int_distribution<unsigned> digits(0, 0xFFFFFF);
-  char suffix[16];
-  std::snprintf(suffix, sizeof suffix, ".%06x.tmp", digits(seed));
-  fs::path temporary = path;
-  temporary += suffix;
-  return temporary;
+  return std::mt19937(seed());
 }
 
-std::string Reason(int error) {
-  return error != 0 ? std::strerror(error) : "the file could not be written";
+fs::path FolderOf(const fs::path& file) {
+  return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
 }  // namespace
 
-WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  const fs::path temporary = TemporaryNameBeside(path);
-  std::error_code error;
-  if (fs::exists(fs::symlink_status(temporary, error))) {
-    return {false, Describe(path, "a temporary file of the same name is in the way")};
+void PrepareSignalsForSaving() { InstallStagingCleanup(); }
+
+#ifndef _WIN32
+
+namespace {
+
+// Links are followed as far as the system itself follows them when it opens a file.
+constexpr int kMaxLinkHops = 40;
+constexpr std::size_t kMaxWriteChunk = std::size_t{1} << 30;
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : m_fd(fd) {}
+  ~Descriptor() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return m_fd; }
+  int release() { return std::exchange(m_fd, -1); }
+
+ private:
+  int m_fd;
+};
+
+// The file a save replaces: the path itself, or where its symbolic links lead.
+struct Target {
+  fs::path file;
+  bool exists = false;
+  struct stat info {};
+};
+
+// Follows symbolic links from `path`. Returns 0, or the errno that stops the search.
+int FindTarget(const fs::path& path, Target& target) {
+  fs::path current = path;
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    if (lstat(current.c_str(), &target.info) != 0) {
+      if (errno != ENOENT) return errno;
+      target.file = current;  // a new file, or the missing end of a dangling link
+      return 0;
+    }
+    if (!S_ISLNK(target.info.st_mode)) {
+      target.file = current;
+      target.exists = true;
+      return 0;
+    }
+    std::error_code error;
+    const fs::path next = fs::read_symlink(current, error);
+    if (error) return error.value();
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  return ELOOP;
+}
+
+// Why an existing target is refused, or nothing when it may be replaced.
+std::optional<std::string> Refusal(const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) return "it is a folder, not a file";
+  if (S_ISFIFO(info.st_mode)) return "it is a FIFO, not a regular file";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "it is a device, not a regular file";
+  if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+  // Root could replace it, but a file that nobody may write is one the user protected.
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "the file is read-only";
+  return std::nullopt;
+}
+
+int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::size_t chunk = std::min(bytes.size() - done, kMaxWriteChunk);
+    const ssize_t written = write(fd, bytes.data() + done, chunk);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    if (written == 0) return EIO;
+    done += static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+// File systems that cannot flush say so; that is not a failure of the save.
+int Flush(int fd) {
+  if (fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP) return 0;
+  return errno;
+}
+
+// The new file takes the old one's owner and group where the writer may give them (root, or a
+// group the writer belongs to), then its permission bits; the owner goes first because changing
+// it may clear bits.
+void CopyOwnerAndMode(int fd, const struct stat& old) {
+  if (fchown(fd, old.st_uid, old.st_gid) != 0) fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  fchmod(fd, old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO));
+}
+
+int OpenUnnamed(int folder, mode_t mode) {
+#ifdef O_TMPFILE
+  return openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+#else
+  (void)folder;
+  (void)mode;
+  errno = EOPNOTSUPP;
+  return -1;
+#endif
+}
+
+// O_EXCL and O_NOFOLLOW: a file or link planted at the name is never written through.
+int OpenNamed(int folder, mode_t mode, std::mt19937& random, std::string& name) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    name = StagingName(random);
+    const int fd =
+        openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Gives an unnamed file a staging name in its folder: through /proc where it is mounted, else
+// directly (which needs a privilege). Returns 0 or the errno.
+int LinkUnnamed(int file, int folder, std::mt19937& random, std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(file);
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    name = StagingName(random);
+    if (linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno == EEXIST) continue;
+    if (linkat(file, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+enum class Outcome {
+  kDone,
+  kUnnamedUnavailable,  // nothing was left behind; a named staging file may still work
+  kFailed,
+};
+
+struct Attempt {
+  Outcome outcome;
+  int error = 0;
+};
+
+// Writes the staging file, flushes it, gives it the old file's owner and mode and renames it
+// over `targetName` in `folder`. Whatever fails, no staging file remains.
+Attempt StageAndRename(int folder, const std::string& targetName, const Target& target,
+                       std::span<const std::uint8_t> bytes, bool unnamed, std::mt19937& random) {
+  // A file that replaces another stays private until it has that file's mode.
+  const mode_t mode = target.exists ? S_IRUSR | S_IWUSR : 0666;
+  std::string name;
+  std::optional<StagingCleanup> cleanup;
+  std::optional<SignalsHeld> held(std::in_place);
+  Descriptor file(unnamed ? OpenUnnamed(folder, mode) : OpenNamed(folder, mode, random, name));
+  if (file.get() < 0) return {unnamed ? Outcome::kUnnamedUnavailable : Outcome::kFailed, errno};
+  if (!unnamed) cleanup.emplace(folder, name.c_str());
+  held.reset();
+
+  int error = WriteAll(file.get(), bytes);
+  if (error == 0) error = Flush(file.get());
+  if (error == 0 && target.exists) CopyOwnerAndMode(file.get(), target.info);
+  if (error == 0 && unnamed) {
+    const SignalsHeld linking;
+    if (LinkUnnamed(file.get(), folder, random, name) != 0) return {Outcome::kUnnamedUnavailable};
+    cleanup.emplace(folder, name.c_str());
+  }
+  if (error == 0 && close(file.release()) != 0) error = errno;
+  if (error == 0 && renameat(folder, name.c_str(), folder, targetName.c_str()) != 0) error = errno;
+  if (error != 0) {
+    if (!name.empty()) unlinkat(folder, name.c_str(), 0);
+    return {Outcome::kFailed, error};
+  }
+  cleanup.reset();
+  // The rename itself lasts only once the folder is on disk; the new file is in place either
+  // way, so a folder that cannot be flushed does not fail the save.
+  fsync(folder);
+  return {Outcome::kDone};
+}
+
+}  // namespace
+
+WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_t> bytes,
+                               StagingFile staging) {
+  Target target;
+  if (const int error = FindTarget(path, target); error != 0) {
+    return Failure(path, std::strerror(error));
+  }
+  if (target.exists) {
+    if (const auto refusal = Refusal(target.info)) return Failure(path, *refusal);
+  }
+  const std::string targetName = target.file.filename().string();
+  if (targetName.empty() || targetName == "." || targetName == "..") {
+    return Failure(path, std::strerror(EISDIR));
+  }
+  const Descriptor folder(open(FolderOf(target.file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) return Failure(path, std::strerror(errno));
+
+  std::mt19937 random = SeededRandom();
+  Attempt attempt{Outcome::kUnnamedUnavailable};
+  if (staging == StagingFile::kUnnamedWhereSupported) {
+    attempt = StageAndRename(folder.get(), targetName, target, bytes, true, random);
+  }
+  if (attempt.outcome == Outcome::kUnnamedUnavailable) {
+    attempt = StageAndRename(folder.get(), targetName, target, bytes, false, random);
+  }
+  if (attempt.outcome != Outcome::kDone) return Failure(path, std::strerror(attempt.error));
+  return {};
+}
+
+#else  // _WIN32
+
+namespace {
+
+std::string Utf8(const wchar_t* wide, int length) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) WideCharToMultiByte(CP_UTF8, 0, wide, length, text.data(), size, nullptr, nullptr);
+  return text;
+}
+
+std::string SystemReason(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::string reason =
+      length > 0 ? Utf8(buffer, static_cast<int>(length)) : "system error " + std::to_string(code);
+  LocalFree(buffer);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                             reason.back() == '.' || reason.back() == ' ')) {
+    reason.pop_back();
+  }
+  return reason;
+}
+
+bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+}  // namespace
+
+// fs::path keeps the wide form Windows wants; figure::PathFromUtf8 builds it from UTF-8 text.
+WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_t> bytes,
+                               StagingFile) {
+  const std::wstring target = path.wstring();
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return Failure(path, "it is a folder, not a file");
+  }
+  if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return Failure(path, "the file is read-only");
   }
 
-  errno = 0;
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  if (!out) return {false, Describe(path, Reason(errno))};
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    const int writeError = errno;
-    fs::remove(temporary, error);
-    return {false, Describe(path, Reason(writeError))};
+  std::mt19937 random = SeededRandom();
+  std::wstring staging;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < kNameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
+    staging = (FolderOf(path) / StagingName(random)).wstring();
+    file = CreateFileW(staging.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
+  if (file == INVALID_HANDLE_VALUE) return Failure(path, SystemReason(GetLastError()));
 
-  fs::rename(temporary, path, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return {false, Describe(path, error.message())};
+  bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
+  DWORD error = ok ? 0 : GetLastError();
+  if (!CloseHandle(file) && ok) {
+    ok = false;
+    error = GetLastError();
+  }
+  // ReplaceFileW keeps the old file's attributes and access rights on the new one.
+  if (ok) {
+    ok = exists ? ReplaceFileW(target.c_str(), staging.c_str(), nullptr,
+                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                : MoveFileExW(staging.c_str(), target.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!ok) error = GetLastError();
+  }
+  if (!ok) {
+    DeleteFileW(staging.c_str());
+    return Failure(path, SystemReason(error));
   }
   return {};
 }
+
+#endif  // _WIN32
 
 }  // namespace limbrig::exporter

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace limbrig::figure {
 
@@ -18,5 +20,13 @@ struct Message {
 
   bool operator==(const Message&) const = default;
 };
+
+// The most characters of a name or path that a message quotes.
+inline constexpr std::size_t kMessageNameLength = 200;
+
+// `name` as a message quotes it: unchanged up to kMessageNameLength characters (UTF-8), else its
+// start and its end around an ellipsis, kMessageNameLength characters in all. A hostile batch
+// line or file name thus never floods a terminal or a message box.
+std::string NameForMessage(std::string_view name);
 
 }  // namespace limbrig::figure

@@ -39,8 +39,7 @@ std::string ReadText(const fs::path& file) {
     if (setenv(name.c_str(), value.c_str(), 1) != 0) _exit(126);
   }
   if (options.fileSizeLimit > 0) {
-    // A write past the limit then fails with EFBIG instead of ending the process.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // The renderer itself turns SIGXFSZ into an ordinary write error; it is left as it is.
     const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
                        static_cast<rlim_t>(options.fileSizeLimit)};
     setrlimit(RLIMIT_FSIZE, &limit);

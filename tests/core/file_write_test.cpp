@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/game_folder_writer.h"
@@ -128,6 +134,301 @@ TEST(WriteFileReplacing, TargetThatIsAFolderIsReportedAndKept) {
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_THAT(ReadBytes(folder / "inside"), ElementsAre(5));
   EXPECT_THAT(NamesIn(temp.path()), ElementsAre("norn.bmp"));
+}
+
+// Every name under `folder`, its subfolders included, that a save may have left behind.
+std::vector<std::string> StagingFilesUnder(const fs::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".limbrig-") || name.find(".tmp") != std::string::npos) {
+      found.push_back(entry.path().string());
+    }
+  }
+  return found;
+}
+
+unsigned ModeOf(const fs::path& file) {
+  struct stat info {};
+  if (stat(file.c_str(), &info) != 0) return 0;
+  return info.st_mode & 07777;
+}
+
+const StagingFile kStagings[] = {StagingFile::kUnnamedWhereSupported, StagingFile::kNamed};
+
+std::string StagingLabel(StagingFile staging) {
+  return staging == StagingFile::kNamed ? "named staging file" : "unnamed staging file";
+}
+
+// New files get 0666 less this mask, whatever the mask of the shell that runs the tests.
+class UmaskFixed {
+ public:
+  UmaskFixed() : m_old(umask(022)) {}
+  ~UmaskFixed() { umask(m_old); }
+  UmaskFixed(const UmaskFixed&) = delete;
+  UmaskFixed& operator=(const UmaskFixed&) = delete;
+
+ private:
+  mode_t m_old;
+};
+
+const Bytes kOld{1, 2, 3, 4};
+const Bytes kNew{9, 8, 7};
+
+struct TargetKind {
+  const char* label;
+  // Makes the target in `folder` and returns the path a save names.
+  std::function<fs::path(const fs::path& folder)> make;
+  const char* refusal;      // the reason after "Cannot write PATH: "; nullptr when it is replaced
+  fs::file_type kindAfter;  // what the saved path is afterwards (links not followed)
+  unsigned modeAfter;       // the permission bits of what it leads to afterwards; 0 for none
+};
+
+fs::path RegularFile(const fs::path& folder, const std::string& name, fs::perms mode) {
+  WriteBytes(folder / name, kOld);
+  fs::permissions(folder / name, mode);
+  return folder / name;
+}
+
+const TargetKind kTargetKinds[] = {
+    {"no file yet", [](const fs::path& f) { return f / "new.bmp"; }, nullptr,
+     fs::file_type::regular, 0644},
+    {"regular 0600",
+     [](const fs::path& f) {
+       return RegularFile(f, "private.bmp", fs::perms::owner_read | fs::perms::owner_write);
+     },
+     nullptr, fs::file_type::regular, 0600},
+    {"regular 0644",
+     [](const fs::path& f) {
+       return RegularFile(f, "plain.bmp",
+                          fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+     },
+     nullptr, fs::file_type::regular, 0644},
+    {"regular 0750",
+     [](const fs::path& f) {
+       return RegularFile(f, "group.bmp",
+                          fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+     },
+     nullptr, fs::file_type::regular, 0750},
+    {"regular 0444, read-only",
+     [](const fs::path& f) {
+       return RegularFile(f, "locked.bmp",
+                          fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+     },
+     "the file is read-only", fs::file_type::regular, 0444},
+    {"symlink to a 0640 file in another folder",
+     [](const fs::path& f) {
+       fs::create_directory(f / "real");
+       RegularFile(f / "real", "norn.bmp",
+                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+       fs::create_symlink("real/norn.bmp", f / "link.bmp");
+       return f / "link.bmp";
+     },
+     nullptr, fs::file_type::symlink, 0640},
+    {"chain of two symlinks",
+     [](const fs::path& f) {
+       RegularFile(f, "end.bmp", fs::perms::owner_read | fs::perms::owner_write);
+       fs::create_symlink(f / "end.bmp", f / "middle.bmp");
+       fs::create_symlink("middle.bmp", f / "start.bmp");
+       return f / "start.bmp";
+     },
+     nullptr, fs::file_type::symlink, 0600},
+    {"dangling symlink",
+     [](const fs::path& f) {
+       fs::create_symlink("not-yet.bmp", f / "dangling.bmp");
+       return f / "dangling.bmp";
+     },
+     nullptr, fs::file_type::symlink, 0644},
+    {"dangling symlink into a missing folder",
+     [](const fs::path& f) {
+       fs::create_symlink("missing/not-yet.bmp", f / "nowhere.bmp");
+       return f / "nowhere.bmp";
+     },
+     "No such file or directory", fs::file_type::symlink, 0},
+    {"symlink loop",
+     [](const fs::path& f) {
+       fs::create_symlink("loop-b.bmp", f / "loop-a.bmp");
+       fs::create_symlink("loop-a.bmp", f / "loop-b.bmp");
+       return f / "loop-a.bmp";
+     },
+     "Too many levels of symbolic links", fs::file_type::symlink, 0},
+    {"symlink to a 0440 file",
+     [](const fs::path& f) {
+       RegularFile(f, "kept.bmp", fs::perms::owner_read | fs::perms::group_read);
+       fs::create_symlink("kept.bmp", f / "to-kept.bmp");
+       return f / "to-kept.bmp";
+     },
+     "the file is read-only", fs::file_type::symlink, 0440},
+    {"FIFO",
+     [](const fs::path& f) {
+       mkfifo((f / "pipe.bmp").c_str(), 0644);
+       return f / "pipe.bmp";
+     },
+     "it is a FIFO, not a regular file", fs::file_type::fifo, 0644},
+    {"folder",
+     [](const fs::path& f) {
+       fs::create_directory(f / "folder.bmp");
+       WriteBytes(f / "folder.bmp" / "inside", kOld);
+       return f / "folder.bmp";
+     },
+     "it is a folder, not a file", fs::file_type::directory, 0755},
+    {"symlink to a device",
+     [](const fs::path& f) {
+       fs::create_symlink("/dev/null", f / "null.bmp");
+       return f / "null.bmp";
+     },
+     "it is a device, not a regular file", fs::file_type::symlink, 0666},
+    {"255-byte name",
+     [](const fs::path& f) {
+       return RegularFile(f, std::string(251, 'n') + ".bmp",
+                          fs::perms::owner_read | fs::perms::owner_write);
+     },
+     nullptr, fs::file_type::regular, 0600},
+};
+
+TEST(WriteFileReplacing, TargetKindsAreReplacedOrRefusedAndKeepTheirMode) {
+  const UmaskFixed umaskFixed;
+  for (const StagingFile staging : kStagings) {
+    for (const TargetKind& kind : kTargetKinds) {
+      SCOPED_TRACE(std::string(kind.label) + ", " + StagingLabel(staging));
+      TempFolder temp;
+      const fs::path target = kind.make(temp.path());
+      std::error_code noFile;
+      const bool hadBytes = fs::is_regular_file(target, noFile);
+
+      const WriteResult result = WriteFileReplacing(target, kNew, staging);
+
+      if (kind.refusal == nullptr) {
+        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(ReadBytes(target), kNew);
+      } else {
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, "Cannot write " + target.string() + ": " + kind.refusal);
+        if (hadBytes) {
+          EXPECT_EQ(ReadBytes(target), kOld);
+        }
+      }
+      EXPECT_EQ(fs::symlink_status(target).type(), kind.kindAfter);
+      if (kind.modeAfter != 0) {
+        EXPECT_EQ(ModeOf(target), kind.modeAfter) << std::oct << ModeOf(target);
+      }
+      EXPECT_THAT(StagingFilesUnder(temp.path()), IsEmpty());
+    }
+  }
+}
+
+TEST(WriteFileReplacing, KeepsTheOwnerAndGroupWhereTheWriterMaySetThem) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  TempFolder temp;
+  const fs::path file = temp.path() / "theirs.bmp";
+  WriteBytes(file, kOld);
+  ASSERT_EQ(chown(file.c_str(), 4321, 4322), 0);
+  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+  for (const StagingFile staging : kStagings) {
+    SCOPED_TRACE(StagingLabel(staging));
+    ASSERT_TRUE(WriteFileReplacing(file, kNew, staging).ok);
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 4322u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+  }
+}
+
+TEST(WriteFileReplacing, ReplacingAFileWithTwoNamesGivesItsNameAFileOfItsOwn) {
+  TempFolder temp;
+  WriteBytes(temp.path() / "norn.bmp", kOld);
+  fs::create_hard_link(temp.path() / "norn.bmp", temp.path() / "other-name.bmp");
+  ASSERT_TRUE(WriteFileReplacing(temp.path() / "norn.bmp", kNew).ok);
+  EXPECT_EQ(ReadBytes(temp.path() / "norn.bmp"), kNew);
+  EXPECT_EQ(ReadBytes(temp.path() / "other-name.bmp"), kOld);
+}
+
+TEST(WriteFileReplacing, MessageQuotesALongPathShortened) {
+  TempFolder temp;
+  const fs::path target = temp.path() / std::string(240, 'd') / std::string(240, 'f');
+  const WriteResult result = WriteFileReplacing(target, kNew);
+  EXPECT_FALSE(result.ok);
+  EXPECT_THAT(result.error, HasSubstr(temp.path().string().substr(0, 20)));
+  EXPECT_THAT(result.error, HasSubstr("\u2026" + std::string(99, 'f') + ": No such file"));
+  EXPECT_LT(result.error.size(), 260u);
+}
+
+// Runs `work` in a child process and returns its wait status.
+int StatusOfChild(const std::function<int()>& work) {
+  const pid_t child = fork();
+  if (child == 0) _exit(work());
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+TEST(WriteFileReplacing, FileSizeLimitIsAnOrdinaryErrorOnceSignalsArePrepared) {
+  for (const StagingFile staging : kStagings) {
+    SCOPED_TRACE(StagingLabel(staging));
+    TempFolder temp;
+    const fs::path file = temp.path() / "norn.bmp";
+    WriteBytes(file, kOld);
+    // The child does not ignore SIGXFSZ itself: without the preparation it would die of it.
+    const int status = StatusOfChild([&] {
+      PrepareSignalsForSaving();
+      const rlimit limit{100, 100};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+      const WriteResult result = WriteFileReplacing(file, Bytes(5000, 0x55), staging);
+      if (result.ok) return 11;
+      return result.error == "Cannot write " + file.string() + ": File too large" ? 0 : 12;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(file), kOld);
+    EXPECT_THAT(NamesIn(temp.path()), ElementsAre("norn.bmp"));
+  }
+}
+
+// True once process `pid` holds a file in `folder` open (not the folder itself).
+bool HoldsFileIn(pid_t pid, const fs::path& folder) {
+  std::error_code error;
+  const std::string prefix = folder.string() + "/";
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const fs::path opened = fs::read_symlink(fd.path(), error);
+    if (!error && opened.string().starts_with(prefix)) return true;
+  }
+  return false;
+}
+
+TEST(WriteFileReplacing, ProcessEndedBySignalDuringAWriteLeavesNoStagingFile) {
+  constexpr std::size_t kLarge = std::size_t{256} << 20;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const StagingFile staging : kStagings) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + ", " + StagingLabel(staging));
+      TempFolder temp;
+      const fs::path file = temp.path() / "norn.bmp";
+      WriteBytes(file, kOld);
+      bool endedMidWrite = false;
+      // A child that finishes before the signal arrives proves nothing; it is tried again.
+      for (int attempt = 0; attempt < 5 && !endedMidWrite; ++attempt) {
+        const pid_t child = fork();
+        if (child == 0) {
+          PrepareSignalsForSaving();
+          const Bytes large(kLarge, 0x42);
+          _exit(WriteFileReplacing(file, large, staging).ok ? 0 : 1);
+        }
+        while (!HoldsFileIn(child, temp.path()) && waitpid(child, nullptr, WNOHANG) == 0) {
+          std::this_thread::yield();
+        }
+        kill(child, signal);
+        int status = 0;
+        waitpid(child, &status, 0);
+        endedMidWrite = WIFSIGNALED(status) && WTERMSIG(status) == signal;
+        if (!endedMidWrite) WriteBytes(file, kOld);
+      }
+      EXPECT_TRUE(endedMidWrite);
+      EXPECT_THAT(NamesIn(temp.path()), ElementsAre("norn.bmp"));
+      const auto size = fs::file_size(file);
+      EXPECT_TRUE(size == kOld.size() || size == kLarge) << size;
+    }
+  }
 }
 
 }  // namespace

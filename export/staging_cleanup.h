@@ -1,0 +1,44 @@
+#pragma once
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
+namespace limbrig::exporter {
+
+// While it lives, the staging file `name` in the open folder `folder` is removed by the
+// handlers of SIGINT, SIGTERM and SIGHUP that InstallStagingCleanup sets up, so that a process
+// ended in the middle of a save leaves nothing behind. Names longer than 31 bytes, or more
+// staging files at once than the handlers keep, are not covered.
+class StagingCleanup {
+ public:
+  StagingCleanup(int folder, const char* name);
+  ~StagingCleanup();
+  StagingCleanup(const StagingCleanup&) = delete;
+  StagingCleanup& operator=(const StagingCleanup&) = delete;
+
+ private:
+  int m_slot = -1;
+};
+
+// While it lives, the calling thread holds back SIGINT, SIGTERM and SIGHUP, so that none ends
+// it between creating a staging file and covering it with a StagingCleanup.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+#ifndef _WIN32
+  sigset_t m_saved{};  // the thread's signal mask before
+#endif
+};
+
+// Ignores SIGXFSZ and gives SIGINT, SIGTERM and SIGHUP, where they still have their default
+// action, a handler that removes the covered staging files and then ends the process by the
+// same signal.
+void InstallStagingCleanup();
+
+}  // namespace limbrig::exporter
