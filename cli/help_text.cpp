@@ -64,8 +64,8 @@ part wins; --option=value works as well as --option value):
                         poses   every part in pose K, K = 0 to 9 (the head open-eyed)
                         heads   the head in poses 0 to 25, the rest as given
                         ages    baby, child, adolescent, adult and senior
-                        breeds  the breeds 0 to 9 whose own files this game folder holds
-                                (a breed digit, not a moniker)
+                        breeds  the breeds 0 to 9 with files of their own in this game
+                                folder (a breed digit, not a moniker)
                       One line per cell follows the size line, for labelling the cells:
                         Cell 3 at 300,0 size 96×91: pose 3 (Image: 60×85)
                       (its number from 0, its place and size in the sheet, what it shows

@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "figure/compose.h"
-#include "gamedata/file_names.h"
 
 namespace limbrig::gamedata {
 
@@ -72,17 +71,15 @@ Message MonikerBreedSheetMessage() {
           "Incorrect breed", figure::MessageKind::kStop};
 }
 
-// Whether the body's attachment file that the search finds for this Create is the breed's
-// own, at the chosen age or a younger one, rather than a lower breed's.
-bool HasOwnBodyFile(const FigureModel& model, GameFiles& files, const CreateRequest& request) {
-  const std::string code =
-      BreedCode(request.female, request.species, request.age, request.breedOrMoniker.at(0));
-  const auto found = FindBreedFile(
-      [&](std::string_view candidate) {
-        return AttachFileName(request.gamePath, model.BodyDataDir, figure::kBody, candidate);
-      },
-      code, files);
-  return found && found->code[2] == code[2];
+// Whether the load took at least one file, attachment or sprite, of the breed itself (at the
+// chosen age or a younger one) rather than only files the search stepped down to from it.
+bool UsesOwnFile(const LoadRecord& record, char breed) {
+  for (int part = 1; part <= figure::kPartCount; ++part) {
+    for (const FileUse* use : {&record.parts[part].attach, &record.parts[part].sprite}) {
+      if (use->Found() && use->code.size() == 3 && use->code[2] == breed) return true;
+    }
+  }
+  return false;
 }
 
 // A drawn cell before alignment: its own canvas and the canvas position of the body's
@@ -204,7 +201,7 @@ FigureCells BuildFigureCells(SheetKind kind, const FigureModel& settings, GameFi
     if (afterCreate) afterCreate(model, created);
     Canvas canvas = figure::CanvasOf(model);
     if (kind == SheetKind::kBreeds &&
-        (canvas.empty() || !HasOwnBodyFile(model, files, cellRequest))) {
+        (canvas.empty() || !UsesOwnFile(created.record, cellRequest.breedOrMoniker.at(0)))) {
       continue;
     }
     // The figures wait here for their alignment, so together they keep within one picture's

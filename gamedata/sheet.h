@@ -78,8 +78,9 @@ using CellHook = std::function<void(figure::FigureModel& model, const CreateResu
 // `settings` (PartPose, PartVisible, PartTrimColor, PartXadj, PartYadj; nothing else of it is
 // read or changed) and `request`, with the cell's own pose, age or breed put in. Every cell
 // equals the single render of its settings, moved so that the body's top-left pixel lies at the
-// same place in every cell. A breed sheet keeps the breeds whose Create draws something and whose
-// body file is the breed's own, not one the search for a lower breed stepped to.
+// same place in every cell. A breed sheet keeps the breeds whose Create draws something with at
+// least one file of the breed's own, so that a breed the search only stands in for with a lower
+// breed's files is left out.
 FigureCells BuildFigureCells(SheetKind kind, const figure::FigureModel& settings, GameFiles& files,
                              const CreateRequest& request, const CellHook& afterCreate = {});
 

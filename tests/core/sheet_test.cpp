@@ -160,16 +160,19 @@ TEST_F(Sheet, AgeCellsShowEveryAgeAndAnAgeWithoutFilesDrawsNothing) {
   EXPECT_EQ(cells.cells[4].sizeLabel, "Image: 24\u00D751");  // head line 8 of pose 8
 }
 
-TEST_F(Sheet, BreedCellsAreTheBreedsWithTheirOwnBodyFiles) {
-  // Breed 5 at the child age only: the adult search steps down to it. Breeds 3, 4 and 6 to 9
-  // find only a lower breed's files, and 0 and 1 find nothing.
+TEST_F(Sheet, BreedCellsAreTheBreedsWithFilesOfTheirOwn) {
+  // Breed 5 at the child age only: the adult search steps down to it. Breed 7 has a head of its
+  // own and takes the rest from breed 5. Breeds 3, 4, 6, 8 and 9 find only lower breeds' files,
+  // and 0 and 1 find nothing.
   m_game.WriteStandardBreed("015");
+  m_game.WritePart(kHead, "037", testsupport::StandardPart(kHead));
   const FigureCells cells = BuildFigureCells(SheetKind::kBreeds, m_settings, m_files, m_request);
   ASSERT_FALSE(cells.message);
   EXPECT_THAT(cells.cells, ElementsAre(Field(&SheetCell::caption, "breed 2"),
-                                       Field(&SheetCell::caption, "breed 5")));
+                                       Field(&SheetCell::caption, "breed 5"),
+                                       Field(&SheetCell::caption, "breed 7")));
   std::vector<Single> singles;
-  for (const char* breed : {"2", "5"}) {
+  for (const char* breed : {"2", "5", "7"}) {
     CreateRequest request = m_request;
     request.breedOrMoniker = breed;
     singles.push_back(Render(m_settings, request));
