@@ -134,7 +134,8 @@ std::string InventoryJson(const gamedata::Inventory& inventory, std::string_view
   const Json document = {{"gameFolder", gamePath},
                          {"bodyDataDir", inventory.bodyDataDir},
                          {"breeds", std::move(breeds)},
-                         {"creatures", std::move(creatures)}};
+                         {"creatures", std::move(creatures)},
+                         {"warnings", inventory.warnings}};
   // Names on disk need not be UTF-8: replace what is not rather than fail.
   return document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
 }

@@ -46,6 +46,7 @@ int RunList(const ListCommand& command, std::ostream& out, std::ostream& err) {
     err << inventory.message->title << ": " << inventory.message->text << '\n';
     return 1;
   }
+  for (const std::string& warning : inventory.warnings) err << "warning: " << warning << '\n';
   out << (command.json ? InventoryJson(inventory, command.gamePath)
                        : InventoryText(inventory, command.gamePath));
   return 0;

@@ -8,6 +8,7 @@
 
 #include "figure/path_text.h"
 #include "gamedata/file_names.h"
+#include "gamedata/folder_listing.h"
 #include "gamedata/genome.h"
 
 namespace limbrig::gamedata {
@@ -28,15 +29,19 @@ std::string Upper(std::string_view text) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetterOrDigit(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
-// The ordinary files of a host folder (links followed); none when it cannot be listed.
-std::vector<std::string> FileNamesIn(const std::optional<fs::path>& folder) {
+// The names of a host folder's files and links (the lookup decides what they lead to). A folder
+// that exists but cannot be listed adds a warning and gives no names.
+std::vector<std::string> FileNamesIn(const std::optional<fs::path>& folder,
+                                     std::vector<std::string>& warnings) {
   std::vector<std::string> names;
   if (!folder) return names;
-  std::error_code error;
-  for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
-    std::error_code kindError;
-    if (it->is_regular_file(kindError))
-      names.push_back(figure::Utf8FromPath(it->path().filename()));
+  const std::error_code error = ListFolder(*folder, [&](std::string_view name, EntryKind kind) {
+    if (kind == EntryKind::kFile || kind == EntryKind::kUnknown) names.emplace_back(name);
+  });
+  if (error && error != std::errc::no_such_file_or_directory &&
+      error != std::errc::not_a_directory) {
+    warnings.push_back("cannot list the folder " + figure::Utf8FromPath(*folder) + " (" +
+                       error.message() + "): the files in it are treated as missing");
   }
   return names;
 }
@@ -197,11 +202,11 @@ Inventory TakeInventory(GameFiles& files, std::string_view gamePath) {
 
   const std::string game(gamePath);
   const std::vector<std::string> bodyDataNames =
-      FileNamesIn(files.Find(game + inventory.bodyDataDir, Want::kAnything));
+      FileNamesIn(files.Find(game + inventory.bodyDataDir, Want::kAnything), inventory.warnings);
   const std::vector<std::string> imageNames =
-      FileNamesIn(files.Find(game + "\\Images", Want::kAnything));
+      FileNamesIn(files.Find(game + "\\Images", Want::kAnything), inventory.warnings);
   const std::vector<std::string> genomeNames =
-      FileNamesIn(files.Find(game + "\\Genetics", Want::kAnything));
+      FileNamesIn(files.Find(game + "\\Genetics", Want::kAnything), inventory.warnings);
 
   PartFileSet attach;
   attach.Fill(bodyDataNames, ".ATT", files, [&](int part, const std::string& code) {
@@ -218,6 +223,12 @@ Inventory TakeInventory(GameFiles& files, std::string_view gamePath) {
     if (IsFormableCode(code)) inventory.breeds.push_back(BreedOf(code, attach, sprites));
   }
   AddCreatures(inventory, files, gamePath, imageNames, genomeNames);
+  for (std::string& warning : files.TakeWarnings()) {
+    if (std::find(inventory.warnings.begin(), inventory.warnings.end(), warning) ==
+        inventory.warnings.end()) {
+      inventory.warnings.push_back(std::move(warning));
+    }
+  }
   return inventory;
 }
 

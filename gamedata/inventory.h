@@ -66,6 +66,7 @@ struct Inventory {
   std::string bodyDataDir;                   // "\Bodyda~1" or "\Bodydata"
   std::vector<InventoryBreed> breeds;        // in order of their codes
   std::vector<InventoryCreature> creatures;  // in order of their monikers, letter case aside
+  std::vector<std::string> warnings;         // folders that exist but could not be listed
 };
 
 // Lists what the game folder `gamePath` (as typed into Game Path) holds, with the same file

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -223,6 +224,18 @@ TEST_F(InventoryTest, AGameFolderWithoutItsSubfoldersIsEmpty) {
   EXPECT_EQ(inventory.bodyDataDir, "\\Bodydata");
   EXPECT_TRUE(inventory.breeds.empty());
   EXPECT_TRUE(inventory.creatures.empty());
+}
+
+TEST_F(InventoryTest, AFolderThatCannotBeListedIsWarnedOf) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every folder";
+  m_game.WriteStandardBreed("032");
+  fs::permissions(m_game.ImagesPath(), fs::perms::owner_exec);
+  const Inventory inventory = Take();
+  fs::permissions(m_game.ImagesPath(), fs::perms::owner_all);
+  EXPECT_THAT(inventory.warnings,
+              ElementsAre("cannot list the folder " + m_game.ImagesPath().string() +
+                          " (Permission denied): the files in it are treated as missing"));
+  EXPECT_EQ(inventory.breeds.at(0).parts[kHead].sprite.used, std::nullopt);
 }
 
 TEST(InventoryNames, SpeciesAgesAndCompletenessReadAsTheWindowShowsThem) {
