@@ -1,14 +1,17 @@
-// Attachment lines over any bytes: the line for any part and pose, taken apart into pairs, and
-// the same line read from a real file.
+// Attachment lines over any bytes: the line for any part and pose, taken apart into pairs, the
+// same line found when the text comes in pieces, and the same line read from a real file.
 //
 // Input: byte 0 picks the part (modulo 12), byte 1 is the pose (signed, so poses outside 0 to 25
-// are met as well), the rest is the file's text.
+// are met as well), byte 2 the size of the pieces (1 to 256), the rest is the file's text.
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_folder.h"
@@ -36,6 +39,7 @@ std::size_t CountValues(std::string_view line) {
 
 void CheckLine(std::string_view line) {
   LIMBRIG_FUZZ_CHECK(line.find_first_of("\r\n") == std::string_view::npos);
+  LIMBRIG_FUZZ_CHECK(line.size() <= limbrig::gamedata::kMaxAttachLineBytes);
   LIMBRIG_FUZZ_CHECK(line.empty() || (line.front() != ' ' && line.back() != ' '));
 
   // Every pair takes two values off the line; a lone value at the end ends the pairs.
@@ -55,21 +59,34 @@ void CheckLine(std::string_view line) {
   LIMBRIG_FUZZ_CHECK(pairs == CountValues(line) / 2);
 }
 
+// The line found when the text comes in pieces of `size` bytes.
+std::string LineInPieces(std::string_view text, int index, std::size_t size) {
+  limbrig::gamedata::AttachLineFinder finder(index);
+  for (std::size_t at = 0; at < text.size() && finder.Feed(text.substr(at, size)); at += size) {
+  }
+  return std::string(finder.Line());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2) return 0;
+  if (size < 3) return 0;
   const int part = 1 + data[0] % 12;
   const int pose = static_cast<std::int8_t>(data[1]);
-  const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
+  const std::size_t pieceSize = 1 + std::size_t{data[2]};
+  const std::span<const std::uint8_t> bytes(data + 3, size - 3);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 
-  const std::string_view line =
-      limbrig::gamedata::AttachLineOf(text, limbrig::gamedata::AttachLineIndex(part, pose));
+  const int index = limbrig::gamedata::AttachLineIndex(part, pose);
+  const std::string line = limbrig::gamedata::AttachLineOf(text, index);
   CheckLine(line);
+  LIMBRIG_FUZZ_CHECK(LineInPieces(text, index, pieceSize) == line);
 
   // The file reader must give the very same line.
   const std::filesystem::path file = limbrig::fuzz::ScratchFolder() / "line.att";
-  limbrig::fuzz::WriteScratchFile(file, std::span(data + 2, size - 2));
-  LIMBRIG_FUZZ_CHECK(limbrig::gamedata::ReadAttachLine(file, part, pose) == line);
+  limbrig::fuzz::WriteScratchFile(file, bytes);
+  std::error_code error;
+  LIMBRIG_FUZZ_CHECK(limbrig::gamedata::ReadAttachLine(file, part, pose, error) == line);
+  LIMBRIG_FUZZ_CHECK(!error);
   return 0;
 }

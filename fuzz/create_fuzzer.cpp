@@ -91,11 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const GameFile& file : input.files) {
     WriteScratchFile(game / RelativePathOf(input, file), file.bytes);
   }
+  BackdateScratchFolders();
 
   FigureModel model;
   ApplySettings(input, model);
-  // A fresh index of the folders for every input: the folder's time stamp may not change
-  // between two inputs written within the same clock tick.
+  // A fresh index of the folders for every input: every input's folders carry the same
+  // backdated time, so an index kept from the last input would look current.
   limbrig::gamedata::GameFiles files;
   const std::string gamePath = TypedGamePath(game, input.pathStyle);
   auto result = RunCreate(model, files, RequestOf(input, input.moniker, gamePath));

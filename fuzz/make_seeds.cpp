@@ -121,10 +121,11 @@ class SeedWriter {
 };
 
 void SeedWriter::AttachLineSeeds() {
-  // Byte 0: the part number - 1; byte 1: the pose.
+  // Byte 0: the part number - 1; byte 1: the pose; byte 2: the size of the pieces - 1 (a
+  // piece of 3 bytes cuts some CR LF in two).
   const auto seed = [&](const std::string& name, int part, int pose, const Bytes& text) {
     Write("attach_line", name,
-          Concat({static_cast<std::uint8_t>(part - 1), static_cast<std::uint8_t>(pose)}, text));
+          Concat({static_cast<std::uint8_t>(part - 1), static_cast<std::uint8_t>(pose), 2}, text));
   };
   seed("sample-body-pose-8", 2, 8, Game("Body Data/B032.att"));
   seed("sample-head-pose-20", 1, 20, Game("Body Data/A032.att"));
@@ -159,9 +160,9 @@ void SeedWriter::SpriteFrameSeeds() {
 }
 
 void SeedWriter::RegionBreedsSeeds() {
-  // Bytes 0-1: the code prefix.
+  // Bytes 0-1: the code prefix; byte 2: the size of the pieces beyond 12 bytes.
   const auto seed = [&](const std::string& name, const Bytes& genome) {
-    Write("region_breeds", name, Concat(BytesOf("03"), genome));
+    Write("region_breeds", name, Concat(Concat(BytesOf("03"), {5}), genome));
   };
   const auto gene = [](std::uint8_t bodyPart, std::uint8_t breed) {
     return Bytes{'g', 'e', 'n', 'e', 2, 2, 1, 0, 0, 0x80, bodyPart, breed};

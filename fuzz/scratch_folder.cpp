@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,6 +38,13 @@ const std::filesystem::path& ScratchFolder() {
 void ClearScratchFolder() {
   for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder())) {
     std::filesystem::remove_all(entry.path());
+  }
+}
+
+void BackdateScratchFolders() {
+  const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(ScratchFolder())) {
+    if (entry.is_directory()) std::filesystem::last_write_time(entry.path(), anHourAgo);
   }
 }
 

@@ -75,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Reading the same bytes from a file gives the same frame.
   const std::filesystem::path path = limbrig::fuzz::ScratchFolder() / "frame.spr";
   limbrig::fuzz::WriteScratchFile(path, file);
-  LIMBRIG_FUZZ_CHECK(
-      SameFrame(limbrig::gamedata::ReadSpriteFrameFile(path, number, withPixels), frame));
+  const limbrig::gamedata::SpriteFileFrame fromFile =
+      limbrig::gamedata::ReadSpriteFrameFile(path, number, withPixels);
+  LIMBRIG_FUZZ_CHECK(!fromFile.error);
+  LIMBRIG_FUZZ_CHECK(SameFrame(fromFile.frame, frame));
   return 0;
 }

@@ -164,7 +164,8 @@ void AddCreatures(Inventory& inventory, GameFiles& files, std::string_view gameP
     creature.genome = files.Find(GenomeFileName(gamePath, moniker), Want::kRegularFile);
     if (!creature.sprites && !creature.genome) continue;
     if (creature.genome) {
-      const RegionCodes codes = ReadRegionBreeds(ReadGenomeFile(*creature.genome), "");
+      std::error_code unreadable;  // an unreadable genome lists every region as breed 0
+      const RegionCodes codes = ReadGenomeFile(*creature.genome, "", unreadable);
       for (std::size_t region = 1; region < codes.size(); ++region) {
         creature.regionBreeds[region] = codes[region].empty() ? '0' : codes[region][0];
       }

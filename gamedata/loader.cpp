@@ -1,11 +1,13 @@
 #include "gamedata/loader.h"
 
 #include <array>
+#include <system_error>
 
 #include "figure/path_text.h"
 #include "gamedata/attach.h"
 #include "gamedata/file_names.h"
 #include "gamedata/genome.h"
+#include "gamedata/read_only_file.h"
 #include "gamedata/sprite.h"
 
 namespace limbrig::gamedata {
@@ -31,6 +33,13 @@ constexpr std::array<BodyJoint, 5> kBodyJoints = {{
 }};
 
 constexpr int kBodyRegion = 2;
+
+// "cannot read sprite file PATH (Permission denied)": a file that is there but whose bytes
+// cannot be had.
+std::string CannotRead(std::string_view kind, const fs::path& file, const std::error_code& error) {
+  return "cannot read " + std::string(kind) + " file " + figure::Utf8FromPath(file) + " (" +
+         ReasonOf(error) + ")";
+}
 
 // Where the part's images come from: per-part files of the breed code, or one creature's own
 // sprite file.
@@ -62,7 +71,7 @@ class LoadRun {
     const std::string bodyCode = codeOf(kBodyRegion);
     const std::optional<BreedFile> attach = FindAttachFile(kBody, bodyCode);
     if (!attach) return;
-    const std::string line = ReadAttachLine(attach->path, kBody, m_model.PartPose[kBody]);
+    const std::string line = ReadLine(attach->path, kBody);
     RecordLine(kBody, line);
     m_model.PartX[kBody] = 0;
     m_model.PartY[kBody] = 0;
@@ -124,11 +133,28 @@ class LoadRun {
   }
 
   bool ReadFrameOrWarn(const fs::path& file, int frame, int part) {
-    if (ReadSpriteFrame(m_model, file, frame, part)) return true;
-    m_report.warnings.push_back("damaged sprite file " + figure::Utf8FromPath(file) + " (frame " +
-                                std::to_string(frame) + "): the " +
-                                std::string(figure::PartName(part)) + " is treated as missing");
+    std::error_code error;
+    if (ReadSpriteFrame(m_model, file, frame, part, error)) return true;
+    const std::string what = error ? CannotRead("sprite", file, error)
+                                   : "damaged sprite file " + figure::Utf8FromPath(file) +
+                                         " (frame " + std::to_string(frame) + ")";
+    m_report.warnings.push_back(what + ": the " + std::string(figure::PartName(part)) +
+                                " is treated as missing");
     return false;
+  }
+
+  // The attachment line of the part's pose; a file that cannot be read gives an empty line,
+  // which places nothing on the part, and a warning.
+  std::string ReadLine(const fs::path& file, int part) {
+    std::error_code error;
+    std::string line = ReadAttachLine(file, part, m_model.PartPose[part], error);
+    if (error) {
+      const std::string lost =
+          part == kBody ? "nothing is joined to the Body"
+                        : "the " + std::string(figure::PartName(part)) + " is treated as missing";
+      m_report.warnings.push_back(CannotRead("attachment", file, error) + ": " + lost);
+    }
+    return line;
   }
 
   // Places one part so that its own joint lands on `at`, reads its image, and goes on down its
@@ -136,7 +162,7 @@ class LoadRun {
   void LoadPart(const ImageSource& images, const std::string& code, int part, Point at) {
     const std::optional<BreedFile> attach = FindAttachFile(part, code);
     if (!attach) return;
-    const std::string line = ReadAttachLine(attach->path, part, m_model.PartPose[part]);
+    const std::string line = ReadLine(attach->path, part);
     RecordLine(part, line);
     std::string_view rest = line;
     const std::optional<Point> joint = NextPair(rest);
@@ -188,7 +214,12 @@ LoadReport LoadMoniker(FigureModel& model, GameFiles& files, std::string_view ga
     run.report().message = NoGeneticCodeMessage();
     return run.report();
   }
-  const RegionCodes codes = ReadRegionBreeds(ReadGenomeFile(*genome), codePrefix);
+  std::error_code error;
+  const RegionCodes codes = ReadGenomeFile(*genome, codePrefix, error);
+  if (error) {
+    run.report().warnings.push_back(CannotRead("genome", *genome, error) +
+                                    ": every body region takes breed 0");
+  }
   run.report().record.creatureSprites = *sprites;
   run.LoadFigure(ImageSource{sprites},
                  [&](int region) { return codes[static_cast<std::size_t>(region)]; });

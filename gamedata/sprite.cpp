@@ -1,11 +1,11 @@
 #include "gamedata/sprite.h"
 
 #include <cstring>
-#include <fstream>
 #include <utility>
 
 #include "figure/compose.h"
 #include "figure/model.h"
+#include "gamedata/read_only_file.h"
 
 namespace limbrig::gamedata {
 
@@ -24,27 +24,21 @@ std::int16_t S16At(const std::uint8_t* bytes) {
   return static_cast<std::int16_t>(std::uint16_t(bytes[0] | bytes[1] << 8));
 }
 
+// A sprite file read in place: the entry and the pixels of a frame are each one positioned read.
 class FileSource final : public ByteSource {
  public:
-  explicit FileSource(const std::filesystem::path& path) : m_file(path, std::ios::binary) {
-    if (m_file && m_file.seekg(0, std::ios::end)) {
-      const std::streamoff size = m_file.tellg();
-      m_size = size > 0 ? static_cast<std::uint64_t>(size) : 0;
-    }
-  }
+  explicit FileSource(const std::filesystem::path& path) : m_file(path) {}
 
-  bool IsOpen() const { return m_file.is_open(); }
-  std::uint64_t Size() const override { return m_size; }
+  const std::error_code& Error() const { return m_file.Error(); }
+  bool IsOpen() const { return m_file.IsOpen(); }
+  std::uint64_t Size() const override { return m_file.Size(); }
   bool Read(std::uint64_t offset, std::span<std::uint8_t> out) override {
-    if (!m_file || offset > m_size || out.size() > m_size - offset) return false;
-    if (!m_file.seekg(static_cast<std::streamoff>(offset))) return false;
-    m_file.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    return static_cast<std::size_t>(m_file.gcount()) == out.size();
+    const std::optional<std::size_t> got = m_file.ReadAt(offset, out);
+    return got && *got == out.size();
   }
 
  private:
-  std::ifstream m_file;
-  std::uint64_t m_size = 0;
+  ReadOnlyFile m_file;
 };
 
 }  // namespace
@@ -83,20 +77,23 @@ std::optional<SpriteFrame> ReadFrame(ByteSource& source, int frame, bool withPix
   return result;
 }
 
-std::optional<SpriteFrame> ReadSpriteFrameFile(const std::filesystem::path& file, int frame,
-                                               bool withPixels) {
+SpriteFileFrame ReadSpriteFrameFile(const std::filesystem::path& file, int frame, bool withPixels) {
   FileSource source(file);
-  if (!source.IsOpen()) return std::nullopt;
-  return ReadFrame(source, frame, withPixels);
+  if (!source.IsOpen()) return {std::nullopt, source.Error()};
+  std::optional<SpriteFrame> read = ReadFrame(source, frame, withPixels);
+  // A read that failed, rather than one that met the file's end, makes the file unreadable.
+  if (!read && source.Error()) return {std::nullopt, source.Error()};
+  return {std::move(read), {}};
 }
 
 bool ReadSpriteFrame(figure::FigureModel& model, const std::filesystem::path& file, int frame,
-                     int part) {
-  std::optional<SpriteFrame> read = ReadSpriteFrameFile(file, frame, model.PartVisible[part] != 0);
-  if (!read) return false;
-  model.PartWidth[part] = read->width;
-  model.PartHeight[part] = read->height;
-  model.PartPixels[part] = std::move(read->pixels);
+                     int part, std::error_code& error) {
+  SpriteFileFrame read = ReadSpriteFrameFile(file, frame, model.PartVisible[part] != 0);
+  error = read.error;
+  if (!read.frame) return false;
+  model.PartWidth[part] = read.frame->width;
+  model.PartHeight[part] = read.frame->height;
+  model.PartPixels[part] = std::move(read.frame->pixels);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <system_error>
 #include <vector>
 
 #include "figure/model.h"
@@ -41,16 +42,22 @@ struct SpriteFrame {
 // nothing is returned.
 std::optional<SpriteFrame> ReadFrame(ByteSource& source, int frame, bool withPixels);
 
-// Opens a sprite file and reads one frame; nothing if the file cannot be read or the frame is
-// damaged.
-std::optional<SpriteFrame> ReadSpriteFrameFile(const std::filesystem::path& file, int frame,
-                                               bool withPixels);
+// A frame read from a sprite file. Without a frame, `error` tells why the file could not be
+// read; with no error the frame is damaged.
+struct SpriteFileFrame {
+  std::optional<SpriteFrame> frame;
+  std::error_code error;
+};
+
+// Opens a sprite file and reads one frame with positioned reads: its entry, then its pixels.
+SpriteFileFrame ReadSpriteFrameFile(const std::filesystem::path& file, int frame, bool withPixels);
 
 // Reads a frame into the part's PartWidth, PartHeight and PartPixels; a hidden part (PartVisible
 // 0) gets its size and an empty, all-transparent pixel string, and its pixel block is not read.
-// False, with the part unchanged, when the file cannot be read or the frame is damaged.
+// False, with the part unchanged, when the file cannot be read (`error` tells why) or the frame
+// is damaged (`error` cleared).
 bool ReadSpriteFrame(figure::FigureModel& model, const std::filesystem::path& file, int frame,
-                     int part);
+                     int part, std::error_code& error);
 
 // The frame of a part's pose in a creature's own sprite file.
 int SpriteFrameOf(int part, int pose);

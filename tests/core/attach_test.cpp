@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "tests/core/case_name.h"
@@ -20,6 +22,14 @@ using testsupport::LineEnd;
 using testsupport::TempFolder;
 using testsupport::WriteAttachFile;
 using testsupport::WriteText;
+
+// The line of the part's pose, from a file that must read without an error.
+std::string LineOf(const std::filesystem::path& file, int part, int pose) {
+  std::error_code error;
+  std::string line = ReadAttachLine(file, part, pose, error);
+  EXPECT_FALSE(error) << error.message();
+  return line;
+}
 
 TEST(AttachLineIndex, EveryPartButTheHeadUsesItsPose) {
   for (int part = 2; part <= 12; ++part) {
@@ -54,6 +64,22 @@ TEST_P(AttachLineOfTest, SplitsAtEveryKindOfLineEnd) {
   EXPECT_EQ(AttachLineOf(c.text, 1000), "");
 }
 
+// Files are read in pieces: a line end split between two pieces, or a line split anywhere,
+// gives the same lines.
+TEST_P(AttachLineOfTest, PiecesOfAnySizeGiveTheSameLines) {
+  const LineCase& c = GetParam();
+  for (std::size_t size = 1; size <= c.text.size(); ++size) {
+    for (std::size_t i = 0; i <= c.lines.size(); ++i) {
+      AttachLineFinder finder(static_cast<int>(i));
+      for (std::size_t at = 0; at < c.text.size() && finder.Feed(c.text.substr(at, size));) {
+        at += size;
+      }
+      EXPECT_EQ(finder.Line(), i < c.lines.size() ? c.lines[i] : "")
+          << "line " << i << " in pieces of " << size;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, AttachLineOfTest,
     testing::Values(LineCase{"CrLf", "1 2\r\n3 4\r\n", {"1 2", "3 4"}},
@@ -65,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"CrCrLf", "1\r\r\n2", {"1", "", "2"}},
                     LineCase{"LfCr", "1\n\r2", {"1", "", "2"}},
                     LineCase{"SpacesTrimmed", "   1  2   \r\n  \r\n 3", {"1  2", "", "3"}},
-                    LineCase{"Empty", "", {}}),
+                    LineCase{"CrLfCrLf", "\r\n\r\n1 2\r\n", {"", "", "1 2"}},
+                    LineCase{"CrCr", "\r\r1 2", {"", "", "1 2"}}, LineCase{"Empty", "", {}}),
     testsupport::CaseName());
 
 TEST(ReadAttachLine, ReadsTheLineOfThePartsPose) {
@@ -74,11 +101,11 @@ TEST(ReadAttachLine, ReadsTheLineOfThePartsPose) {
   std::vector<testsupport::AttachLine> lines;
   for (int line = 0; line < 10; ++line) lines.push_back({line, 100 + line});
   WriteAttachFile(file, lines);
-  EXPECT_EQ(ReadAttachLine(file, 1, 11), "8 108");
-  EXPECT_EQ(ReadAttachLine(file, 1, 24), "8 108");
-  EXPECT_EQ(ReadAttachLine(file, 1, 20), "7 107");
-  EXPECT_EQ(ReadAttachLine(file, 4, 0), "0 100");
-  EXPECT_EQ(ReadAttachLine(file, 4, 9), "9 109");
+  EXPECT_EQ(LineOf(file, 1, 11), "8 108");
+  EXPECT_EQ(LineOf(file, 1, 24), "8 108");
+  EXPECT_EQ(LineOf(file, 1, 20), "7 107");
+  EXPECT_EQ(LineOf(file, 4, 0), "0 100");
+  EXPECT_EQ(LineOf(file, 4, 9), "9 109");
 }
 
 TEST(ReadAttachLine, LineEndsOfEveryToolGiveTheSameLines) {
@@ -91,23 +118,67 @@ TEST(ReadAttachLine, LineEndsOfEveryToolGiveTheSameLines) {
     const auto file = temp.path() / "B032.att";
     WriteAttachFile(file, lines, format);
     SCOPED_TRACE(testsupport::AttachText(lines, format));
-    EXPECT_EQ(ReadAttachLine(file, 2, 0), "1 2");
-    EXPECT_EQ(ReadAttachLine(file, 2, 2), "5 6");
-    EXPECT_EQ(ReadAttachLine(file, 2, 3), "");
+    EXPECT_EQ(LineOf(file, 2, 0), "1 2");
+    EXPECT_EQ(LineOf(file, 2, 2), "5 6");
+    EXPECT_EQ(LineOf(file, 2, 3), "");
   }
 }
 
-TEST(ReadAttachLine, MissingOrEmptyFileGivesAnEmptyLine) {
+TEST(ReadAttachLine, EmptyFileGivesAnEmptyLine) {
   TempFolder temp;
-  EXPECT_EQ(ReadAttachLine(temp.path() / "missing.att", 2, 0), "");
   WriteText(temp.path() / "empty.att", "");
-  EXPECT_EQ(ReadAttachLine(temp.path() / "empty.att", 2, 0), "");
+  EXPECT_EQ(LineOf(temp.path() / "empty.att", 2, 0), "");
 }
 
-// Opening a folder succeeds but reading it fails, which the stream reported by throwing.
-TEST(ReadAttachLine, ReadErrorGivesAnEmptyLineInsteadOfAnException) {
+// A file that cannot be read gives an empty line and the reason, never an exception.
+TEST(ReadAttachLine, FileThatCannotBeReadGivesAnEmptyLineAndTheReason) {
   TempFolder temp;
-  EXPECT_EQ(ReadAttachLine(temp.path(), 2, 0), "");
+  // /proc/self/mem is an ordinary file whose first bytes fail to read, even for root.
+  std::filesystem::create_symlink("/proc/self/mem", temp.path() / "io-error.att");
+  struct Case {
+    std::filesystem::path file;
+    std::errc error;
+  };
+  const Case cases[] = {
+      {temp.path() / "missing.att", std::errc::no_such_file_or_directory},
+      {temp.path(), std::errc::is_a_directory},
+      {temp.path() / "io-error.att", std::errc::io_error},
+  };
+  for (const Case& c : cases) {
+    std::error_code error;
+    EXPECT_EQ(ReadAttachLine(c.file, 2, 0, error), "") << c.file;
+    EXPECT_EQ(error, c.error) << c.file << ": " << error.message();
+  }
+}
+
+// A line is read as its first 64 KiB and the rest of it is passed over; the lines after it
+// are found as usual.
+TEST(ReadAttachLine, LongLineIsCutAtItsLimit) {
+  const std::string longValues = "1 2 " + std::string(kMaxAttachLineBytes, '7');
+  const std::string cut = longValues.substr(0, kMaxAttachLineBytes);
+  const std::string spaces(kMaxAttachLineBytes, ' ');
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"long line", longValues + "\r\n3 4\r\n", 0, cut},
+      {"line after a long line", longValues + "\r\n3 4\r\n", 1, "3 4"},
+      {"line at the limit", cut + "\r\n", 0, cut},
+      {"long last line without its end", "5 6\r\n" + longValues, 1, cut},
+      // The limit counts the bytes of the file, before the spaces at the ends are removed.
+      {"values after the limit", spaces + "8 9\r\n", 0, ""},
+      {"values before the limit", spaces.substr(4) + "8 9 " + spaces, 0, "8 9"},
+  };
+  TempFolder temp;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(temp.path() / "B032.att", c.text);
+    EXPECT_TRUE(LineOf(temp.path() / "B032.att", 2, c.line) == c.expected);
+    EXPECT_TRUE(AttachLineOf(c.text, c.line) == c.expected);
+  }
 }
 
 std::vector<Point> AllPairs(std::string_view line) {

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "tests/core/case_name.h"
+#include "tests/core/child_process.h"
 #include "tests/core/message_print.h"
 #include "tests/support/game_folder_writer.h"
 
@@ -392,6 +395,80 @@ TEST_F(RunCreateTest, FigureTooLargeForACanvasIsRefusedWithAMessage) {
   EXPECT_EQ(result.message->kind, MessageKind::kStop);
   EXPECT_EQ(result.sizeLabel, "(No image)");
   EXPECT_TRUE(m_model.PicData.empty());
+}
+
+// ---- Hostile file sizes ----------------------------------------------------------------------
+//
+// Read whole, a 4 GiB file would cost 4 GiB of memory. The files are sparse, so they cost no
+// disk, and each Create runs in a child process whose peak resident memory is measured
+// (getrusage), which works under AddressSanitizer too, where a limit on the address space
+// cannot be used.
+
+constexpr std::uintmax_t kHugeFileBytes = std::uintmax_t{4} << 30;
+// Everything a Create may need besides the part images and the canvas its files hold.
+constexpr std::uint64_t kMemoryBound = std::uint64_t{64} << 20;
+
+// What a Create shows: its message, warnings and picture.
+std::string CreateText(const FigureModel& model, const CreateResult& result) {
+  std::string text = result.message ? result.message->text : "no message";
+  for (const std::string& warning : result.warnings) text += "\n" + warning;
+  text += "\n" + result.sizeLabel + "\n";
+  text.append(model.PicData.begin(), model.PicData.end());
+  return text;
+}
+
+class HugeFileTest : public RunCreateTest {
+ protected:
+  std::string CreateWithAFreshFigure() const {
+    FigureModel model;
+    GameFiles files;
+    const CreateResult result = RunCreate(model, files, m_request);
+    return CreateText(model, result);
+  }
+
+  // The Create gives what it gave on the small files, after `makeHuge` has made them huge,
+  // within the memory bound.
+  void ExpectTheSameCreateInBoundedMemory(const std::function<void()>& makeHuge) const {
+    const std::string expected = CreateWithAFreshFigure();
+    makeHuge();
+    const std::optional<testsupport::ChildRun> run =
+        testsupport::RunInChild([this] { return CreateWithAFreshFigure(); });
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(run->output == expected) << run->output.substr(0, 500);
+    EXPECT_LT(run->peakGrowthBytes, kMemoryBound);
+  }
+};
+
+TEST_F(HugeFileTest, AttachmentFileWithAHugeTailIsReadOnlyToItsLine) {
+  ExpectTheSameCreateInBoundedMemory(
+      [&] { fs::resize_file(m_game.AttachPath(kBody, "032"), kHugeFileBytes); });
+}
+
+// No line end in 4 GiB: the whole file is read for the head's line, piece by piece.
+TEST_F(HugeFileTest, AttachmentFileOfOneHugeLineIsReadInPieces) {
+  testsupport::WriteText(m_game.AttachPath(kHead, "032"), "");
+  ExpectTheSameCreateInBoundedMemory(
+      [&] { fs::resize_file(m_game.AttachPath(kHead, "032"), kHugeFileBytes); });
+}
+
+// The genes lie at the very end, so the whole genome is searched.
+TEST_F(HugeFileTest, HugeGenomeIsSearchedToItsEndInPieces) {
+  m_request.breedOrMoniker = "ABCD";
+  m_game.WriteStandardCreatureSprite("ABCD");
+  // The genes give breed 2, whose joints are the standard ones; without them every region
+  // would take breed 0, whose joints put every part on the body's corner.
+  const testsupport::Bytes genes = testsupport::GenomeBytes({{0, 2}, {1, 2}, {2, 2}, {3, 2}});
+  m_game.WriteGenome("ABCD", genes);
+  for (int part = 1; part <= figure::kPartCount; ++part) m_game.WriteAttach(part, "030", {{0, 0}});
+  ExpectTheSameCreateInBoundedMemory([&] {
+    const fs::path genome = m_game.GenomePath("ABCD");
+    testsupport::WriteText(genome, "");
+    fs::resize_file(genome, kHugeFileBytes - genes.size());
+    std::ofstream(genome, std::ios::binary | std::ios::app)
+        .write(reinterpret_cast<const char*>(genes.data()),
+               static_cast<std::streamsize>(genes.size()));
+    ASSERT_EQ(fs::file_size(genome), kHugeFileBytes);
+  });
 }
 
 }  // namespace

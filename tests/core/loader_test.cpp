@@ -10,6 +10,7 @@
 
 #include "gamedata/sprite.h"
 #include "tests/core/case_name.h"
+#include "tests/core/child_process.h"
 #include "tests/core/loaded_part.h"
 #include "tests/core/message_print.h"
 #include "tests/support/game_folder_writer.h"
@@ -443,22 +444,96 @@ TEST_F(LoadBreedTest, HiddenPartWithADamagedEntryIsReported) {
   ExpectUnchanged({kLeftFoot});
 }
 
-// A file that exists but whose reads fail: /proc/self/mem is a regular file, and reading its
-// first bytes fails.
-TEST_F(LoadBreedTest, UnreadableAttachmentFileReadsAsEmpty) {
-  fs::remove(m_game.AttachPath(kBody, "032"));
-  fs::create_symlink("/proc/self/mem", m_game.AttachPath(kBody, "032"));
-  Load();
-  ExpectStandard({kBody});
-  ExpectUnchanged({1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+// ---- Files that are there but cannot be read -------------------------------------------------
+//
+// /proc/self/mem is an ordinary file whose first bytes fail to read ("Input/output error"),
+// even for root; a link to it stands in for a file on a failing disk.
+
+void MakeFailingFile(const fs::path& file) {
+  fs::remove(file);
+  fs::create_symlink("/proc/self/mem", file);
 }
 
-TEST_F(LoadBreedTest, UnreadableSpriteFileCountsAsDamaged) {
-  fs::remove(m_game.SpritePath(kHead, "032"));
-  fs::create_symlink("/proc/self/mem", m_game.SpritePath(kHead, "032"));
+std::string PathText(const fs::path& file) { return file.string(); }
+
+struct UnreadableCase {
+  const char* what;
+  int part;
+  bool sprite;  // the part's sprite file; otherwise its attachment file
+  std::string_view warningEnd;
+  std::vector<int> notReached;  // parts that keep what they held
+  bool placed;                  // the part itself is placed, with its image unchanged
+};
+
+class UnreadableFileTest : public LoadBreedTest,
+                           public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableFileTest, IsReportedWithItsReasonAndEndsItsBranch) {
+  const UnreadableCase& c = GetParam();
+  const fs::path file =
+      c.sprite ? m_game.SpritePath(c.part, "032") : m_game.AttachPath(c.part, "032");
+  MakeFailingFile(file);
   const LoadReport report = Load();
-  EXPECT_THAT(report.warnings, SizeIs(1));
-  ExpectPlacedOnly(kHead, 4, -10);
+  EXPECT_THAT(
+      report.warnings,
+      ElementsAre("cannot read " + std::string(c.sprite ? "sprite" : "attachment") + " file " +
+                  PathText(file) + " (Input/output error): " + std::string(c.warningEnd)));
+  for (int part = 1; part <= kPartCount; ++part) {
+    SCOPED_TRACE(figure::PartName(part));
+    if (part == c.part && c.placed) {
+      ExpectPlacedOnly(part, StandardLoaded(part).x, StandardLoaded(part).y);
+    } else if (std::find(c.notReached.begin(), c.notReached.end(), part) != c.notReached.end()) {
+      ExpectUnchanged({part});
+    } else {
+      ExpectStandard({part});
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableFileTest,
+    testing::Values(
+        // The body is placed and drawn as for an empty line; nothing hangs on it.
+        UnreadableCase{"BodyAttachment",
+                       kBody,
+                       false,
+                       "nothing is joined to the Body",
+                       {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+                       false},
+        UnreadableCase{"LegAttachment",
+                       kLeftLeg,
+                       false,
+                       "the Left leg is treated as missing",
+                       {kLeftLeg, kLeftFoot},
+                       false},
+        UnreadableCase{"HeadSprite", kHead, true, "the Head is treated as missing", {}, true},
+        UnreadableCase{
+            "ArmSprite", kRightArm, true, "the Right arm is treated as missing", {}, true}),
+    testsupport::CaseName());
+
+// Root reads every file whatever its permission bits, so for root the load runs in a child
+// process that has become the user "nobody".
+TEST_F(LoadBreedTest, FilesWithoutReadPermissionAreReportedWithTheReason) {
+  fs::permissions(m_temp.path(), fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+  const fs::path attach = m_game.AttachPath(kLeftHip, "032");
+  const fs::path sprite = m_game.SpritePath(kRightArm, "032");
+  fs::permissions(attach, fs::perms::none);
+  fs::permissions(sprite, fs::perms::none);
+  const std::optional<testsupport::ChildRun> run = testsupport::RunInChild(
+      [&] {
+        std::string warnings;
+        for (const std::string& warning : Load().warnings) warnings += warning + "\n";
+        return warnings;
+      },
+      testsupport::ChildUser::kWherePermissionsHold);
+  ASSERT_TRUE(run) << "the load could not run as a user without root's rights";
+  EXPECT_EQ(run->output, "cannot read attachment file " + PathText(attach) +
+                             " (Permission denied): the Left hip is treated as missing\n"
+                             "cannot read sprite file " +
+                             PathText(sprite) +
+                             " (Permission denied): the Right arm is treated as missing\n");
 }
 
 // ---- Loading by moniker ----------------------------------------------------------------------
@@ -577,14 +652,33 @@ TEST_F(LoadMonikerTest, DamagedFrameOfTheCreaturesFileEndsThatBranchWithAWarning
   ExpectStandard({kRightLeg, kRightFoot, kLeftArm});
 }
 
-TEST_F(LoadMonikerTest, UnreadableGenomeGivesEveryRegionBreedZero) {
+TEST_F(LoadMonikerTest, UnreadableGenomeIsReportedAndGivesEveryRegionBreedZero) {
   fs::create_directories(m_game.GeneticsPath());
-  fs::create_symlink("/proc/self/mem", m_game.GenomePath("ABCD"));
+  MakeFailingFile(m_game.GenomePath("ABCD"));
   m_game.WriteStandardCreatureSprite("ABCD");
   WriteRegionAttachments("030", "030", "030", "030");
   const LoadReport report = LoadCreature();
   EXPECT_FALSE(report.message);
+  EXPECT_THAT(report.warnings,
+              ElementsAre("cannot read genome file " + PathText(m_game.GenomePath("ABCD")) +
+                          " (Input/output error): every body region takes breed 0"));
   ExpectStandard({kBody, kHead, kLeftFoot, kRightArm});
+}
+
+TEST_F(LoadMonikerTest, UnreadableCreatureSpriteFileIsReported) {
+  m_game.WriteGenome("ABCD", testsupport::GenomeBytes({}));
+  WriteRegionAttachments("030", "030", "030", "030");
+  fs::create_directories(m_game.ImagesPath());
+  MakeFailingFile(m_game.CreatureSpritePath("ABCD"));
+  Remember();
+  const LoadReport report = LoadCreature();
+  EXPECT_FALSE(report.message);
+  EXPECT_THAT(report.warnings,
+              ElementsAre("cannot read sprite file " + PathText(m_game.CreatureSpritePath("ABCD")) +
+                          " (Input/output error): the Body is treated as "
+                          "missing"));
+  ExpectPlacedOnly(kBody, 0, 0);
+  ExpectUnchanged({1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
 }
 
 // ---- The failure table of the moniker loader -------------------------------------------------

@@ -176,11 +176,40 @@ TEST(MemorySource, RefusesReadsPastTheEnd) {
 TEST(ReadSpriteFrameFile, ReadsAFrameOfARealFile) {
   TempFolder temp;
   WriteBytes(temp.path() / "B032.spr", ThreeFrames());
-  const auto frame = ReadSpriteFrameFile(temp.path() / "B032.spr", 2, true);
-  ASSERT_TRUE(frame);
-  EXPECT_THAT(Picture(frame->pixels, 2), ElementsAre("78"));
-  EXPECT_FALSE(ReadSpriteFrameFile(temp.path() / "missing.spr", 0, true));
-  EXPECT_FALSE(ReadSpriteFrameFile(temp.path(), 0, true));
+  const SpriteFileFrame read = ReadSpriteFrameFile(temp.path() / "B032.spr", 2, true);
+  ASSERT_TRUE(read.frame);
+  EXPECT_FALSE(read.error);
+  EXPECT_THAT(Picture(read.frame->pixels, 2), ElementsAre("78"));
+}
+
+// A file that cannot be read is told apart from a damaged frame by its reason.
+TEST(ReadSpriteFrameFile, FileThatCannotBeReadGivesTheReason) {
+  TempFolder temp;
+  Bytes damaged = ThreeFrames();
+  DamageFrame(damaged, 0, SpriteDamage::kPixelsPastEnd);
+  WriteBytes(temp.path() / "damaged.spr", damaged);
+  // /proc/self/mem is an ordinary file whose first bytes fail to read, even for root.
+  std::filesystem::create_symlink("/proc/self/mem", temp.path() / "io-error.spr");
+  struct Case {
+    const char* what;
+    std::filesystem::path file;
+    std::errc error;  // std::errc{} for a damaged frame
+  };
+  const Case cases[] = {
+      {"damaged", temp.path() / "damaged.spr", std::errc{}},
+      {"missing", temp.path() / "missing.spr", std::errc::no_such_file_or_directory},
+      {"folder", temp.path(), std::errc::is_a_directory},
+      {"I/O error", temp.path() / "io-error.spr", std::errc::io_error},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool withPixels : {true, false}) {
+      const SpriteFileFrame read = ReadSpriteFrameFile(c.file, 0, withPixels);
+      if (c.error == std::errc{} && !withPixels) continue;  // a hidden part's pixels are not read
+      EXPECT_FALSE(read.frame);
+      EXPECT_EQ(read.error, std::make_error_condition(c.error)) << read.error.message();
+    }
+  }
 }
 
 // Reads frame 0 of a left leg's sprite file, made from ThreeFrames with an optional damage.
@@ -190,7 +219,10 @@ class ReadSpriteFrameTest : public testing::Test {
     Bytes bytes = ThreeFrames();
     if (damage) DamageFrame(bytes, 0, *damage);
     WriteBytes(m_file, bytes);
-    return ReadSpriteFrame(m_model, m_file, 0, kLeg);
+    std::error_code error;
+    const bool read = ReadSpriteFrame(m_model, m_file, 0, kLeg, error);
+    EXPECT_FALSE(error) << error.message();
+    return read;
   }
 
   static constexpr int kLeg = figure::kLeftLeg;
@@ -224,7 +256,9 @@ TEST_F(ReadSpriteFrameTest, DamagedOrMissingFrameLeavesThePartUnchanged) {
   m_model.PartHeight[kLeg] = 1;
   m_model.PartPixels[kLeg] = {42};
   EXPECT_FALSE(ReadLeftLeg(SpriteDamage::kPixelsPastEnd));
-  EXPECT_FALSE(ReadSpriteFrame(m_model, m_temp.path() / "missing.spr", 0, kLeg));
+  std::error_code error;
+  EXPECT_FALSE(ReadSpriteFrame(m_model, m_temp.path() / "missing.spr", 0, kLeg, error));
+  EXPECT_EQ(error, std::errc::no_such_file_or_directory);
   EXPECT_EQ(m_model.PartWidth[kLeg], 1);
   EXPECT_EQ(m_model.PartHeight[kLeg], 1);
   EXPECT_THAT(m_model.PartPixels[kLeg], ElementsAre(42));
