@@ -176,4 +176,28 @@ bool ComposeFigure(FigureModel& model) {
   return true;
 }
 
+int PartAt(const FigureModel& model, std::int32_t x, std::int32_t y) {
+  if (x < 0 || y < 0 || x >= model.PicWidth || y >= model.PicHeight) return 0;
+  const std::size_t at = static_cast<std::size_t>(x) +
+                         static_cast<std::size_t>(y) * static_cast<std::size_t>(model.PicWidth);
+  if (at >= model.PicData.size() || model.PicData[at] == 0) return 0;
+  const GroupOrder order = DrawOrder(model);
+  for (auto group = order.rbegin(); group != order.rend(); ++group) {
+    const GroupParts parts = kGroupParts[static_cast<std::size_t>(*group)];
+    for (int part = parts.last; part >= parts.first; --part) {
+      const std::int64_t column = std::int64_t{x} - model.PartX[part];
+      const std::int64_t row = std::int64_t{y} - model.PartY[part];
+      if (column < 0 || row < 0 || column >= model.PartWidth[part] ||
+          row >= model.PartHeight[part]) {
+        continue;
+      }
+      const auto own = static_cast<std::size_t>(column + row * model.PartWidth[part]);
+      const Pixels& pixels = model.PartPixels[part];
+      // A trimmed edge pixel of this part lets the one beneath show; its index then differs.
+      if (own < pixels.size() && pixels[own] != 0 && pixels[own] == model.PicData[at]) return part;
+    }
+  }
+  return 0;
+}
+
 }  // namespace limbrig::figure

@@ -34,6 +34,11 @@ inline constexpr std::int64_t kMaxCanvasPixels = std::int64_t{1} << 26;
 // bounds exceed the largest canvas.
 bool ComposeFigure(FigureModel& model);
 
+// The part whose pixel the composed canvas shows at canvas pixel (x, y): the last one painted
+// there, in painting order, whose own image is opaque at that point with the canvas's index.
+// 0 where the canvas shows the background (or lies outside the canvas).
+int PartAt(const FigureModel& model, std::int32_t x, std::int32_t y);
+
 // Removes the edge pixels of `trimColor` from an image, scanning and walking as the trim rule
 // describes. Colours of 0 or less, and above 255, trim nothing.
 void TrimEdges(std::span<std::uint8_t> pixels, std::int32_t width, std::int32_t height,

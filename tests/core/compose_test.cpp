@@ -307,6 +307,45 @@ TEST(ComposeFigure, TrimWorksOnACopyOfThePartImage) {
   EXPECT_THAT(CanvasOf(model), ElementsAre("5775"));
 }
 
+// ---- The part under a canvas pixel -----------------------------------------------------------
+
+TEST(PartAt, NamesThePartTheCanvasShowsInPaintingOrder) {
+  for (const int bodyPose : {2, 5, 8}) {
+    SCOPED_TRACE(bodyPose);
+    FigureModel model;
+    model.PartPose[kBody] = static_cast<std::int16_t>(bodyPose);
+    SetPart(model, kBody, 0, 0, {"222.", "2222"});
+    SetPart(model, kLeftArm, 0, 0, {"aaaa"});
+    SetPart(model, kRightArm, 1, 0, {"c"});
+    ASSERT_TRUE(ComposeFigure(model));
+    // Whatever part each canvas pixel of the top row shows, PartAt names it.
+    const std::string top = CanvasOf(model)[0];
+    for (std::int32_t x = 0; x < 4; ++x) {
+      const int expected = top[static_cast<std::size_t>(x)] == '2'   ? kBody
+                           : top[static_cast<std::size_t>(x)] == 'a' ? kLeftArm
+                                                                     : kRightArm;
+      EXPECT_EQ(PartAt(model, x, 0), expected) << x;
+    }
+    EXPECT_EQ(PartAt(model, 1, 1), kBody);
+  }
+}
+
+TEST(PartAt, BackgroundTrimmedEdgesAndPointsOutsideNameNoPartOrThePartBeneath) {
+  FigureModel model;
+  SetPart(model, kBody, 0, 0, {"2222", "2..."});
+  SetPart(model, kHead, 0, 0, {"5115"});
+  model.PartTrimColor[kHead] = 5;
+  ASSERT_TRUE(ComposeFigure(model));
+  ASSERT_THAT(CanvasOf(model), ElementsAre("2112", "2..."));
+  EXPECT_EQ(PartAt(model, 0, 0), kBody);  // the head's trimmed edge shows the body
+  EXPECT_EQ(PartAt(model, 1, 0), kHead);
+  EXPECT_EQ(PartAt(model, 1, 1), 0);  // background
+  for (const auto& [x, y] : {std::pair{-1, 0}, {0, -1}, {4, 0}, {0, 2}}) {
+    EXPECT_EQ(PartAt(model, x, y), 0) << x << "," << y;
+  }
+  EXPECT_EQ(PartAt(FigureModel{}, 0, 0), 0);
+}
+
 // ---- Trimming --------------------------------------------------------------------------------
 
 struct TrimCase {
