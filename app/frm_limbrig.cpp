@@ -87,7 +87,9 @@ FrmLimbrig::FrmLimbrig(const QString& gamePath, std::unique_ptr<UserDialogs> dia
       m_headers(exporter::InitBitmapHeaders(m_paletteQuads)),
       m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<DialogUserDialogs>()) {
   BuildControls();
+  BuildConveniences();
   ConnectControls();
+  ConnectConveniences();
   TxtCreaturesPath->setText(gamePath);
   LoadWindow();
   UpdateEnabledStates();
@@ -214,6 +216,9 @@ void FrmLimbrig::LoadWindow() {
   CboPart->setCurrentIndex(figure::kBody - 1);
 }
 
-void FrmLimbrig::UpdateEnabledStates() { BtnSave->setEnabled(m_created); }
+void FrmLimbrig::UpdateEnabledStates() {
+  BtnSave->setEnabled(m_created);
+  for (QAction* item : {MnuSave, MnuCopyPicture, MnuExport}) item->setEnabled(m_created);
+}
 
 }  // namespace limbrig::app

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/user_dialogs.h"
 #include "export/image_files.h"
@@ -18,12 +22,15 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 
 namespace limbrig::app {
 
 class PictureBox;
+class WarningsWindow;
+class ZoomWindow;
 
 // The default text of the Game Path box.
 inline constexpr char kDefaultGamePath[] = "C:\\Progra~1\\Creatu~1";
@@ -41,11 +48,42 @@ class FrmLimbrig : public QMainWindow {
 
   const figure::FigureModel& Model() const { return m_model; }
 
+  // Remembers the window's choices in `settings` from now on, and takes back the ones of the
+  // last run; the game folder only when none was given on the command line.
+  void UseSettings(std::unique_ptr<QSettings> settings, bool gamePathGiven);
+
+  // Runs Create with `folder` in Game Path, as File > Open Game Folder…, a recent folder or a
+  // dropped folder does.
+  void OpenGameFolder(const QString& folder);
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
  private:
   void BuildControls();
   void ConnectControls();
   void LoadWindow();
   void UpdateEnabledStates();
+
+  // The menus, shortcuts and windows around the classic layout.
+  void BuildConveniences();
+  void BuildFileMenu(QMenuBar* bar);
+  void BuildViewAndHelpMenus(QMenuBar* bar);
+  void ConnectConveniences();
+  void KeepClassicLook(QWidget* client);
+  void ShowRecentFolders();
+  void RememberFolder(const QString& folder);
+  void StoreSettings() const;
+  void ShowWarnings(const std::vector<std::string>& warnings);
+  void CopyPicture();
+  void ExportPicture();
+  void OpenCreature();
+  void OpenSampleGame();
+  void ShowZoomWindow();
+  void ShowAbout();
 
   // The part-editing controls filled from the tables for the selected part; their own change
   // handling does not run.
@@ -57,6 +95,7 @@ class FrmLimbrig : public QMainWindow {
   void StoreTypedValue(const QLineEdit* box, figure::PartTable<std::int16_t>& table);
   void EndMenuCommand(figure::CommandEnd end);
   QString SaveFolder() const;
+  exporter::Bytes EncodeCanvas(SaveImageFormat format);
 
   void BtnCreate_Click();
   void BtnSave_Click();
@@ -70,8 +109,15 @@ class FrmLimbrig : public QMainWindow {
   exporter::PaletteColorTable m_colors;
   exporter::BitmapHeaders m_headers;
   std::unique_ptr<UserDialogs> m_dialogs;
-  bool m_created = false;    // a Create has passed its checks, so there is a canvas to save
-  QString m_lastSaveFolder;  // where the next save dialog opens; the working folder until then
+  bool m_created = false;         // a Create has passed its checks, so there is a canvas to save
+  QString m_lastSaveFolder;       // where the next save dialog opens; the working folder until then
+  gamedata::LoadRecord m_record;  // the last Create's files and joints
+  std::vector<std::string> m_warnings;  // the last Create's damaged files
+  QStringList m_recentFolders;          // newest first
+  QString m_lastExportFolder;
+  std::unique_ptr<QSettings> m_settings;  // none: nothing is remembered
+  ZoomWindow* m_zoom = nullptr;
+  WarningsWindow* m_warningsWindow = nullptr;
 
   PictureBox* Picture1 = nullptr;
   QComboBox* CboPart = nullptr;
@@ -102,6 +148,23 @@ class FrmLimbrig : public QMainWindow {
   QAction* MnuAllVisible = nullptr;
   QAction* MnuToggleVisible = nullptr;
   QAction* MnuSubVisible = nullptr;
+
+  QMenuBar* BarFile = nullptr;  // before the classic menus
+  QMenuBar* BarEnd = nullptr;   // after them
+  QMenu* MnuFile = nullptr;
+  QAction* MnuOpenGameFolder = nullptr;
+  QMenu* MnuRecentFolders = nullptr;
+  QAction* MnuOpenSampleGame = nullptr;
+  QAction* MnuOpenCreature = nullptr;
+  QAction* MnuSave = nullptr;
+  QAction* MnuCopyPicture = nullptr;
+  QAction* MnuExport = nullptr;
+  QAction* MnuQuit = nullptr;
+  QMenu* MnuView = nullptr;
+  QAction* MnuZoom = nullptr;
+  QAction* MnuWarnings = nullptr;
+  QMenu* MnuHelp = nullptr;
+  QAction* MnuAbout = nullptr;
 };
 
 }  // namespace limbrig::app

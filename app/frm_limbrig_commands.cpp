@@ -14,8 +14,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/canvas_image.h"
 #include "app/frm_limbrig.h"
+#include "app/host_path.h"
 #include "app/picture_box.h"
+#include "app/zoom_window.h"
 #include "export/file_write.h"
 
 namespace limbrig::app {
@@ -44,33 +47,6 @@ bool IsCompleteBreedOrMoniker(const QString& text) {
   return chars.size() == 4 && std::all_of(chars.begin(), chars.end(), IsAsciiLetterOrDigit);
 }
 
-// The canvas as an indexed image in the palette's colours, index 0 transparent. It refers to
-// the canvas's bytes, so it is drawn at once and not kept.
-QImage CanvasImage(const figure::FigureModel& model, const exporter::PaletteColorTable& colors) {
-  const auto pixelCount =
-      static_cast<std::size_t>(model.PicWidth) * static_cast<std::size_t>(model.PicHeight);
-  if (model.PicWidth <= 0 || model.PicHeight <= 0 || model.PicData.size() < pixelCount) return {};
-  QImage image(model.PicData.data(), model.PicWidth, model.PicHeight, model.PicWidth,
-               QImage::Format_Indexed8);
-  QList<QRgb> table(static_cast<qsizetype>(colors.size()));
-  std::transform(colors.begin(), colors.end(), table.begin(),
-                 [](std::uint32_t color) { return QRgb{0xFF000000u | color}; });
-  table[exporter::kTransparentIndex] = qRgba(0, 0, 0, 0);
-  image.setColorTable(table);
-  return image;
-}
-
-QString PixelCaption(const figure::FigureModel& model, double x, double y) {
-  if (x < 0 || y < 0 || x >= model.PicWidth || y >= model.PicHeight) return {};
-  const auto index = static_cast<std::size_t>(x) +
-                     static_cast<std::size_t>(y) * static_cast<std::size_t>(model.PicWidth);
-  if (index >= model.PicData.size()) return {};
-  return QStringLiteral("(%1,%2)  Color %3")
-      .arg(static_cast<int>(x))
-      .arg(static_cast<int>(y))
-      .arg(model.PicData[index]);
-}
-
 // A refilled box shows its text from the start, so a long negative number keeps its sign in
 // sight. In the box the user is typing in, the new text is selected as well, so the next key
 // replaces it as it replaced what was typed before the refill.
@@ -82,15 +58,6 @@ void Refill(QLineEdit* box, std::int16_t value) {
   } else {
     box->setCursorPosition(0);
   }
-}
-
-// The file system's own form of a path: UTF-16 on Windows, the local 8-bit encoding elsewhere.
-std::filesystem::path HostPath(const QString& path) {
-#ifdef _WIN32
-  return std::filesystem::path(path.toStdWString());
-#else
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
 }
 
 }  // namespace
@@ -127,17 +94,23 @@ gamedata::CreateRequest FrmLimbrig::CurrentRequest() const {
 }
 
 void FrmLimbrig::RunCreate() {
-  const gamedata::CreateResult result = gamedata::RunCreate(m_model, m_files, CurrentRequest());
+  gamedata::CreateResult result = gamedata::RunCreate(m_model, m_files, CurrentRequest());
   if (result.refillPartValues) ShowPartValues();
+  if (result.checksPassed) {
+    m_record = std::move(result.record);
+    ShowWarnings(result.warnings);
+    if (!result.message) RememberFolder(TxtCreaturesPath->text());
+  }
   // A run past the checks clears the picture before the loader's message (a wrong game folder,
   // a creature without files) appears; a failed check leaves the old picture on screen.
   if (result.checksPassed) Picture1->Clear();
   if (result.message) m_dialogs->ShowMessage(this, *result.message);
   if (!result.checksPassed) return;
-  Picture1->DrawImage(CanvasImage(m_model, m_colors));
+  Picture1->DrawImage(CanvasImage(m_model.PicWidth, m_model.PicHeight, m_model.PicData, m_colors));
   m_created = true;
   UpdateEnabledStates();
   LblPicSize->setText(QString::fromStdString(result.sizeLabel));
+  if (m_zoom) m_zoom->ShowFigure(m_model, m_record);
 }
 
 void FrmLimbrig::AutomaticUpdate() {
@@ -174,27 +147,42 @@ void FrmLimbrig::Picture1_MouseDown(QPointF position) {
   LblPicColor->setText(PixelCaption(m_model, std::floor(position.x()), std::floor(position.y())));
 }
 
+exporter::Bytes FrmLimbrig::EncodeCanvas(SaveImageFormat format) {
+  switch (format) {
+    case SaveImageFormat::kBmp:
+      return exporter::EncodeBmp(m_headers, m_model.PicWidth, m_model.PicHeight, m_model.PicData);
+    case SaveImageFormat::kSpr:
+      return exporter::EncodeSpr(m_model.PicWidth, m_model.PicHeight, m_model.PicData);
+    case SaveImageFormat::kPng:
+      return exporter::EncodePng(m_colors, m_model.PicWidth, m_model.PicHeight, m_model.PicData);
+  }
+  return {};
+}
+
 QString FrmLimbrig::SaveFolder() const {
   return m_lastSaveFolder.isEmpty() ? QDir::currentPath() : m_lastSaveFolder;
 }
 
 void FrmLimbrig::BtnSave_Click() {
-  const std::optional<QString> chosen = m_dialogs->AskSaveFile(this, SaveFolder());
-  if (!chosen || chosen->isEmpty()) return;
-  const QFileInfo file(*chosen);
+  const std::optional<SaveChoice> chosen = m_dialogs->AskSaveImage(this, SaveFolder());
+  if (!chosen || chosen->path.isEmpty()) return;
   // The next dialog opens here, even when this name is refused.
-  m_lastSaveFolder = file.absolutePath();
+  m_lastSaveFolder = QFileInfo(chosen->path).absolutePath();
+  StoreSettings();
 
-  const auto format = exporter::SaveFormatOfTitle(file.fileName().toStdString());
-  if (!format) {
+  const std::optional<SaveTarget> target = SaveTargetOf(*chosen);
+  if (!target) {
     m_dialogs->ShowMessage(this, exporter::ExtensionMessage());
     return;
   }
-  const exporter::Bytes bytes =
-      *format == exporter::SaveFormat::kBmp
-          ? exporter::EncodeBmp(m_headers, m_model.PicWidth, m_model.PicHeight, m_model.PicData)
-          : exporter::EncodeSpr(m_model.PicWidth, m_model.PicHeight, m_model.PicData);
-  const exporter::WriteResult written = exporter::WriteFileReplacing(HostPath(*chosen), bytes);
+  const exporter::Bytes bytes = EncodeCanvas(target->format);
+  if (bytes.empty()) {
+    m_dialogs->ShowMessage(
+        this, {"Cannot write " + target->path.toStdString() + ": the picture could not be encoded",
+               "Save failed", figure::MessageKind::kStop});
+    return;
+  }
+  const exporter::WriteResult written = exporter::WriteFileReplacing(HostPath(target->path), bytes);
   if (!written.ok) {
     m_dialogs->ShowMessage(this, {written.error, "Save failed", figure::MessageKind::kStop});
   }

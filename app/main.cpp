@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QSettings>
 #include <cstdio>
 
+#include "app/desktop_palette.h"
 #include "app/frm_limbrig.h"
 #include "export/file_write.h"
 
@@ -10,6 +12,7 @@ int main(int argc, char* argv[]) {
   limbrig::exporter::PrepareSignalsForSaving();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Limbrig"));
+  QApplication::setOrganizationName(QStringLiteral("Limbrig"));
   QApplication::setApplicationVersion(QStringLiteral(LIMBRIG_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("limbrig"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/limbrig.png")));
@@ -33,9 +36,13 @@ int main(int argc, char* argv[]) {
     return 2;
   }
 
+  limbrig::app::ApplyPaletteFromEnvironment();
   limbrig::app::FrmLimbrig window(arguments.isEmpty()
                                       ? QString::fromLatin1(limbrig::app::kDefaultGamePath)
                                       : arguments.first());
+  // The window remembers its choices in the platform's usual place; a game folder given here
+  // wins over the remembered one.
+  window.UseSettings(std::make_unique<QSettings>(), !arguments.isEmpty());
   window.show();
   return QApplication::exec();
 }

@@ -6,16 +6,20 @@
 
 namespace limbrig::app {
 
-QPointF DrawingAreaPosition(const QFrame& box, const QMouseEvent& event) {
+QPointF ExactPosition(const QWidget& widget, const QMouseEvent& event) {
   // On its way from the window to the widget the event's position is rounded to whole logical
   // pixels, so a press on the right half of a pixel of a scaled screen would name the next one.
   // Its position in the window keeps the fraction. An event sent straight to the widget has no
   // window position of its own (it repeats the widget position), and is exact already.
   const QPointF rounded = event.position();
-  const QPointF exact = box.mapFrom(box.window(), event.scenePosition());
+  const QPointF exact = widget.mapFrom(widget.window(), event.scenePosition());
   const bool fromWindow =
       std::abs(exact.x() - rounded.x()) < 1 && std::abs(exact.y() - rounded.y()) < 1;
-  return (fromWindow ? exact : rounded) - QPointF(box.contentsRect().topLeft());
+  return fromWindow ? exact : rounded;
+}
+
+QPointF DrawingAreaPosition(const QFrame& box, const QMouseEvent& event) {
+  return ExactPosition(box, event) - QPointF(box.contentsRect().topLeft());
 }
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {

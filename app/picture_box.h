@@ -9,6 +9,9 @@ class QMouseEvent;
 
 namespace limbrig::app {
 
+// Where a mouse event lies in `widget`, in logical pixels with their fractions.
+QPointF ExactPosition(const QWidget& widget, const QMouseEvent& event);
+
 // Where a mouse event lies in the drawing area of `box` (inside its frame), in logical pixels
 // with their fractions, so that flooring names the pixel under the pointer at any scale factor.
 QPointF DrawingAreaPosition(const QFrame& box, const QMouseEvent& event);

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "app/creature_picker.h"
+#include "app/export_dialog.h"
+
 namespace limbrig::app {
 
 void DialogUserDialogs::ShowMessage(QWidget* parent, const figure::Message& message) {
@@ -14,6 +17,56 @@ void DialogUserDialogs::ShowMessage(QWidget* parent, const figure::Message& mess
   box.exec();
 }
 
+std::optional<SaveChoice> UserDialogs::AskSaveImage(QWidget* parent, const QString& folder) {
+  const std::optional<QString> path = AskSaveFile(parent, folder);
+  if (!path) return std::nullopt;
+  return SaveChoice{*path, std::nullopt};
+}
+
+std::optional<QString> UserDialogs::AskGameFolder(QWidget* /*parent*/, const QString& /*start*/) {
+  return std::nullopt;
+}
+
+std::optional<ExportOptions> UserDialogs::AskExport(QWidget* /*parent*/,
+                                                    const ExportOptions& /*start*/) {
+  return std::nullopt;
+}
+
+std::optional<CreatureChoice> UserDialogs::AskCreature(QWidget* /*parent*/,
+                                                       const gamedata::Inventory& /*inventory*/) {
+  return std::nullopt;
+}
+
+std::optional<SaveChoice> DialogUserDialogs::AskSaveImage(QWidget* parent, const QString& folder) {
+  SaveFileDialog dialog(parent, folder, SaveFileDialog::Filters::kWithPng);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+  return SaveChoice{chosen.first(), dialog.SelectedFilter()};
+}
+
+std::optional<QString> DialogUserDialogs::AskGameFolder(QWidget* parent, const QString& start) {
+  const QString folder = QFileDialog::getExistingDirectory(
+      parent, QObject::tr("Open Game Folder"), start,
+      QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  if (folder.isEmpty()) return std::nullopt;
+  return QDir::toNativeSeparators(folder);
+}
+
+std::optional<ExportOptions> DialogUserDialogs::AskExport(QWidget* parent,
+                                                          const ExportOptions& start) {
+  ExportDialog dialog(parent, start);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Options();
+}
+
+std::optional<CreatureChoice> DialogUserDialogs::AskCreature(QWidget* parent,
+                                                             const gamedata::Inventory& inventory) {
+  CreaturePicker picker(parent, inventory);
+  if (picker.exec() != QDialog::Accepted) return std::nullopt;
+  return picker.Chosen();
+}
+
 std::optional<QString> DialogUserDialogs::AskSaveFile(QWidget* parent, const QString& folder) {
   SaveFileDialog dialog(parent, folder);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -22,16 +75,33 @@ std::optional<QString> DialogUserDialogs::AskSaveFile(QWidget* parent, const QSt
   return chosen.first();
 }
 
-SaveFileDialog::SaveFileDialog(QWidget* parent, const QString& folder) : QFileDialog(parent) {
+SaveFileDialog::SaveFileDialog(QWidget* parent, const QString& folder, Filters filters)
+    : QFileDialog(parent) {
   setAcceptMode(QFileDialog::AcceptSave);
   setFileMode(QFileDialog::AnyFile);
   // The widget dialog, so that the folder rule below holds on every desktop.
   setOption(QFileDialog::DontUseNativeDialog);
-  setNameFilters(
-      {QStringLiteral("Windows Bitmap (*.BMP)"), QStringLiteral("Creatures Sprite (*.SPR)")});
+  QStringList names = {QStringLiteral("Windows Bitmap (*.BMP)"),
+                       QStringLiteral("Creatures Sprite (*.SPR)")};
+  if (filters == Filters::kWithPng) names << QStringLiteral("PNG Image (*.PNG)");
+  setNameFilters(names);
   selectNameFilter(nameFilters().first());
   setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
+  if (filters == Filters::kWithPng) {
+    // A name typed without an extension gets the chosen filter's, before the dialog asks
+    // whether to replace a file of that name.
+    setDefaultSuffix(QStringLiteral("bmp"));
+    connect(this, &QFileDialog::filterSelected, this, [this] {
+      const char* const suffixes[] = {"bmp", "spr", "png"};
+      setDefaultSuffix(QString::fromLatin1(suffixes[static_cast<int>(SelectedFilter())]));
+    });
+  }
   selectFile(QString());
+}
+
+SaveFilter SaveFileDialog::SelectedFilter() const {
+  const auto position = nameFilters().indexOf(selectedNameFilter());
+  return position == 1 ? SaveFilter::kSpr : position == 2 ? SaveFilter::kPng : SaveFilter::kBmp;
 }
 
 void SaveFileDialog::accept() {

@@ -4,7 +4,10 @@
 #include <QString>
 #include <optional>
 
+#include "app/export_options.h"
+#include "app/save_naming.h"
 #include "figure/message.h"
+#include "gamedata/inventory.h"
 
 class QWidget;
 
@@ -22,6 +25,20 @@ class UserDialogs {
   // The full path of the file to save, or nothing when the user cancelled. The dialog opens in
   // `folder`.
   virtual std::optional<QString> AskSaveFile(QWidget* parent, const QString& folder) = 0;
+
+  // The save dialog that also offers PNG and reports the filter chosen. A dialog that offers
+  // only the bitmap and sprite filters reports none.
+  virtual std::optional<SaveChoice> AskSaveImage(QWidget* parent, const QString& folder);
+
+  // A game folder picked in a folder dialog that opens in `start`; nothing when cancelled.
+  virtual std::optional<QString> AskGameFolder(QWidget* parent, const QString& start);
+
+  // The choices of the Export dialog, which starts from `start`; nothing when cancelled.
+  virtual std::optional<ExportOptions> AskExport(QWidget* parent, const ExportOptions& start);
+
+  // A creature or breed picked from what the game folder holds; nothing when cancelled.
+  virtual std::optional<CreatureChoice> AskCreature(QWidget* parent,
+                                                    const gamedata::Inventory& inventory);
 };
 
 // The real dialogs: QMessageBox and SaveFileDialog.
@@ -29,16 +46,27 @@ class DialogUserDialogs : public UserDialogs {
  public:
   void ShowMessage(QWidget* parent, const figure::Message& message) override;
   std::optional<QString> AskSaveFile(QWidget* parent, const QString& folder) override;
+  std::optional<SaveChoice> AskSaveImage(QWidget* parent, const QString& folder) override;
+  std::optional<QString> AskGameFolder(QWidget* parent, const QString& start) override;
+  std::optional<ExportOptions> AskExport(QWidget* parent, const ExportOptions& start) override;
+  std::optional<CreatureChoice> AskCreature(QWidget* parent,
+                                            const gamedata::Inventory& inventory) override;
 };
 
-// The save dialog of the Save command: the bitmap and sprite filters with the bitmap one
-// selected, an empty name box, a question before an existing file is replaced, and only
-// existing folders accepted.
+// The save dialog of the Save command: the bitmap and sprite filters (and PNG, when asked for)
+// with the bitmap one selected, an empty name box, a question before an existing file is
+// replaced, and only existing folders accepted.
 class SaveFileDialog : public QFileDialog {
   Q_OBJECT
 
  public:
-  SaveFileDialog(QWidget* parent, const QString& folder);
+  enum class Filters { kBitmapAndSprite, kWithPng };
+
+  SaveFileDialog(QWidget* parent, const QString& folder,
+                 Filters filters = Filters::kBitmapAndSprite);
+
+  // The filter entry selected now.
+  SaveFilter SelectedFilter() const;
 
   // Stays open, with a warning, when the chosen file's folder does not exist.
   void accept() override;

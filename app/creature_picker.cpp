@@ -1,0 +1,124 @@
+#include "app/creature_picker.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace limbrig::app {
+
+namespace {
+
+// Where a row keeps what it stands for.
+constexpr int kChoiceRole = Qt::UserRole;
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString FilesOf(const gamedata::InventoryCreature& creature) {
+  if (creature.sprites && creature.genome) return QObject::tr("sprite file and genome");
+  if (creature.sprites) return QObject::tr("sprite file, no genome");
+  return QObject::tr("genome, no sprite file");
+}
+
+QString CompletenessOf(const gamedata::InventoryBreed& breed) {
+  QString text = Text(gamedata::CompletenessName(breed.completeness()));
+  if (breed.completeness() == gamedata::Completeness::kIncomplete) {
+    text += QObject::tr(": %1 of %2 parts drawn").arg(breed.DrawnParts()).arg(figure::kPartCount);
+  } else if (breed.completeness() == gamedata::Completeness::kCompleteWithFallback) {
+    text += QObject::tr(": %1 of %2 parts its own").arg(breed.OwnParts()).arg(figure::kPartCount);
+  }
+  return text;
+}
+
+QVariant Store(const CreatureChoice& choice) {
+  return QVariantList{choice.breedOrMoniker, choice.isMoniker, choice.female, choice.species,
+                      choice.age};
+}
+
+std::optional<CreatureChoice> Restore(const QVariant& stored) {
+  const QVariantList values = stored.toList();
+  if (values.size() != 5) return std::nullopt;
+  return CreatureChoice{values[0].toString(), values[1].toBool(), values[2].toBool(),
+                        values[3].toInt(), values[4].toInt()};
+}
+
+}  // namespace
+
+CreaturePicker::CreaturePicker(QWidget* parent, const gamedata::Inventory& inventory)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("CreaturePicker"));
+  setWindowTitle(tr("Open Creature"));
+  m_tree = new QTreeWidget;
+  m_tree->setObjectName(QStringLiteral("CreatureTree"));
+  m_tree->setHeaderLabels({tr("Name"), tr("Files")});
+  m_tree->setRootIsDecorated(true);
+  AddCreatures(inventory);
+  AddBreeds(inventory);
+  m_tree->expandAll();
+  m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+
+  auto* hint = new QLabel(tr("Pick a creature or a breed; Create then draws it."));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
+  m_open = buttons->addButton(tr("&Open"), QDialogButtonBox::AcceptRole);
+  m_open->setObjectName(QStringLiteral("CreatureOpen"));
+  m_open->setDefault(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(hint);
+  layout->addWidget(m_tree, 1);
+  layout->addWidget(buttons);
+  resize(520, 420);
+
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(m_tree, &QTreeWidget::currentItemChanged, this,
+          [this] { m_open->setEnabled(Chosen().has_value()); });
+  connect(m_tree, &QTreeWidget::itemActivated, this, [this] {
+    if (Chosen()) accept();
+  });
+  m_open->setEnabled(false);
+  m_tree->setFocus();
+}
+
+void CreaturePicker::AddCreatures(const gamedata::Inventory& inventory) {
+  auto* heading = new QTreeWidgetItem(
+      m_tree, {tr("Creatures (%1)").arg(inventory.creatures.size()), QString()});
+  heading->setFlags(Qt::ItemIsEnabled);
+  for (const gamedata::InventoryCreature& creature : inventory.creatures) {
+    auto* row = new QTreeWidgetItem(heading, {Text(creature.moniker), FilesOf(creature)});
+    // Without a sprite file a Create of the moniker draws nothing, so it is not offered.
+    if (!creature.sprites) {
+      row->setFlags(Qt::NoItemFlags);
+      continue;
+    }
+    row->setData(0, kChoiceRole, Store({Text(creature.moniker), true, false, 0, 3}));
+  }
+}
+
+void CreaturePicker::AddBreeds(const gamedata::Inventory& inventory) {
+  auto* heading =
+      new QTreeWidgetItem(m_tree, {tr("Breeds (%1)").arg(inventory.breeds.size()), QString()});
+  heading->setFlags(Qt::ItemIsEnabled);
+  for (const gamedata::InventoryBreed& breed : inventory.breeds) {
+    const QString name = tr("%1 %2, %3, breed %4")
+                             .arg(breed.female ? tr("Female") : tr("Male"))
+                             .arg(Text(gamedata::SpeciesName(breed.species)))
+                             .arg(Text(gamedata::AgeName(breed.age)))
+                             .arg(breed.breed);
+    auto* row = new QTreeWidgetItem(heading, {name, CompletenessOf(breed)});
+    row->setData(
+        0, kChoiceRole,
+        Store({QString::number(breed.breed), false, breed.female, breed.species, breed.age}));
+  }
+}
+
+std::optional<CreatureChoice> CreaturePicker::Chosen() const {
+  const QTreeWidgetItem* item = m_tree->currentItem();
+  if (item == nullptr) return std::nullopt;
+  return Restore(item->data(0, kChoiceRole));
+}
+
+}  // namespace limbrig::app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+#include <optional>
+
+#include "app/export_options.h"
+#include "gamedata/inventory.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QPushButton;
+
+namespace limbrig::app {
+
+// File > Open Creature…: what the game folder holds, the creatures by moniker with their
+// sprite file and genome, and the breeds by species, sex and age with how complete each is.
+class CreaturePicker : public QDialog {
+  Q_OBJECT
+
+ public:
+  CreaturePicker(QWidget* parent, const gamedata::Inventory& inventory);
+
+  // The selected creature or breed; nothing while a heading is selected.
+  std::optional<CreatureChoice> Chosen() const;
+
+ private:
+  void AddCreatures(const gamedata::Inventory& inventory);
+  void AddBreeds(const gamedata::Inventory& inventory);
+
+  QTreeWidget* m_tree = nullptr;
+  QPushButton* m_open = nullptr;
+};
+
+}  // namespace limbrig::app

@@ -1,0 +1,118 @@
+#include "app/export_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "figure/canvas.h"
+
+namespace limbrig::app {
+
+namespace {
+
+bool IsSheet(ExportKind kind) {
+  return kind == ExportKind::kPoseSheet || kind == ExportKind::kHeadSheet;
+}
+
+bool IsAnimation(ExportKind kind) {
+  return kind == ExportKind::kPoseAnimation || kind == ExportKind::kHeadAnimation;
+}
+
+}  // namespace
+
+ExportDialog::ExportDialog(QWidget* parent, const ExportOptions& start) : QDialog(parent) {
+  setObjectName(QStringLiteral("ExportDialog"));
+  setWindowTitle(tr("Export"));
+  m_kind = new QComboBox;
+  m_kind->setObjectName(QStringLiteral("ExportKind"));
+  m_kind->addItem(tr("The picture (PNG)"), static_cast<int>(ExportKind::kPicture));
+  m_kind->addItem(tr("Every pose, a sheet (PNG)"), static_cast<int>(ExportKind::kPoseSheet));
+  m_kind->addItem(tr("Every head pose, a sheet (PNG)"), static_cast<int>(ExportKind::kHeadSheet));
+  m_kind->addItem(tr("Every pose in turn (animated GIF)"),
+                  static_cast<int>(ExportKind::kPoseAnimation));
+  m_kind->addItem(tr("Every head pose in turn (animated GIF)"),
+                  static_cast<int>(ExportKind::kHeadAnimation));
+  m_kind->setCurrentIndex(m_kind->findData(static_cast<int>(start.kind)));
+
+  m_scale = new QSpinBox;
+  m_scale->setObjectName(QStringLiteral("ExportScale"));
+  m_scale->setRange(figure::kMinScale, figure::kMaxScale);
+  m_scale->setSuffix(QStringLiteral("×"));
+  m_scale->setValue(start.scale);
+  m_columns = new QSpinBox;
+  m_columns->setObjectName(QStringLiteral("ExportColumns"));
+  m_columns->setRange(0, 26);
+  m_columns->setSpecialValueText(tr("All in one row"));
+  m_columns->setValue(start.columns);
+  m_frameTime = new QSpinBox;
+  m_frameTime->setObjectName(QStringLiteral("ExportFrameTime"));
+  m_frameTime->setRange(10, 60000);
+  m_frameTime->setSingleStep(50);
+  m_frameTime->setSuffix(tr(" ms"));
+  m_frameTime->setValue(start.frameMilliseconds);
+  m_path = new QLineEdit(start.path);
+  m_path->setObjectName(QStringLiteral("ExportPath"));
+  m_path->setMinimumWidth(280);
+  auto* browse = new QPushButton(tr("&Browse…"));
+  browse->setObjectName(QStringLiteral("ExportBrowse"));
+  auto* pathRow = new QHBoxLayout;
+  pathRow->addWidget(m_path, 1);
+  pathRow->addWidget(browse);
+
+  auto* form = new QFormLayout;
+  form->addRow(tr("&What"), m_kind);
+  form->addRow(tr("&Scale"), m_scale);
+  form->addRow(tr("&Cells per row"), m_columns);
+  form->addRow(tr("&Frame time"), m_frameTime);
+  form->addRow(tr("&File"), pathRow);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
+  m_export = buttons->addButton(tr("&Export"), QDialogButtonBox::AcceptRole);
+  m_export->setObjectName(QStringLiteral("ExportAccept"));
+  m_export->setDefault(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(browse, &QPushButton::clicked, this, &ExportDialog::Browse);
+  connect(m_kind, &QComboBox::currentIndexChanged, this, &ExportDialog::UpdateEnabledStates);
+  connect(m_path, &QLineEdit::textChanged, this, &ExportDialog::UpdateEnabledStates);
+  UpdateEnabledStates();
+}
+
+ExportOptions ExportDialog::Options() const {
+  ExportOptions options;
+  options.kind = static_cast<ExportKind>(m_kind->currentData().toInt());
+  options.scale = m_scale->value();
+  options.columns = m_columns->value();
+  options.frameMilliseconds = m_frameTime->value();
+  options.path = m_path->text();
+  return options;
+}
+
+void ExportDialog::UpdateEnabledStates() {
+  const ExportKind kind = Options().kind;
+  m_columns->setEnabled(IsSheet(kind));
+  m_frameTime->setEnabled(IsAnimation(kind));
+  m_export->setEnabled(!m_path->text().trimmed().isEmpty());
+}
+
+void ExportDialog::Browse() {
+  const ExportKind kind = Options().kind;
+  const QString filter = IsAnimation(kind) ? tr("Animated GIF (*.gif)") : tr("PNG Image (*.png)");
+  const QString start = m_path->text().isEmpty() ? QDir::currentPath() : m_path->text();
+  const QString chosen = QFileDialog::getSaveFileName(this, tr("Export"), start, filter, nullptr,
+                                                      QFileDialog::DontUseNativeDialog);
+  if (!chosen.isEmpty()) m_path->setText(QDir::toNativeSeparators(chosen));
+}
+
+}  // namespace limbrig::app

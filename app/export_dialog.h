@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+#include "app/export_options.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace limbrig::app {
+
+// File > Export…: what to write (the picture, a pose or head sheet, an animation), at which
+// scale, and where.
+class ExportDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  ExportDialog(QWidget* parent, const ExportOptions& start);
+
+  ExportOptions Options() const;
+
+ private:
+  void UpdateEnabledStates();
+  void Browse();
+
+  QComboBox* m_kind = nullptr;
+  QSpinBox* m_scale = nullptr;
+  QSpinBox* m_columns = nullptr;
+  QSpinBox* m_frameTime = nullptr;
+  QLineEdit* m_path = nullptr;
+  QPushButton* m_export = nullptr;
+};
+
+}  // namespace limbrig::app

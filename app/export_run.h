@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/export_options.h"
+#include "export/palette.h"
+#include "figure/message.h"
+#include "figure/model.h"
+#include "gamedata/create.h"
+#include "gamedata/game_files.h"
+
+namespace limbrig::app {
+
+struct ExportOutcome {
+  std::optional<figure::Message> message;  // why nothing was written
+  std::vector<std::string> warnings;       // damaged files the sheet's Creates met
+  QString path;                            // the file written
+};
+
+// Writes what `options` asks for through the core: the model's picture scaled, or a sheet or
+// animation whose every cell is a Create of `request` with the model's part settings.
+ExportOutcome RunExport(const ExportOptions& options, const figure::FigureModel& model,
+                        gamedata::GameFiles& files, const gamedata::CreateRequest& request,
+                        const exporter::PaletteColorTable& colors);
+
+}  // namespace limbrig::app

@@ -1,0 +1,333 @@
+// What the window offers around its classic layout: the File, View and Help menus, the
+// keyboard, dropped folders, what it remembers between runs, and the zoom and warnings windows.
+// The classic menu bar keeps its three menus; File sits in its left corner and View and Help in
+// its right one, each a menu bar of its own.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QShortcut>
+#include <QStyle>
+#include <QUrl>
+
+#include "app/canvas_image.h"
+#include "app/export_run.h"
+#include "app/frm_limbrig.h"
+#include "app/host_path.h"
+#include "app/warnings_window.h"
+#include "app/zoom_window.h"
+#include "gamedata/inventory.h"
+#include "gamedata/sample_game_location.h"
+
+namespace limbrig::app {
+
+namespace {
+
+constexpr int kRecentFolderCount = 8;
+
+// Setting keys.
+constexpr char kGamePathKey[] = "GamePath";
+constexpr char kFemaleKey[] = "Female";
+constexpr char kSpeciesKey[] = "Species";
+constexpr char kAgeKey[] = "Age";
+constexpr char kUpdateKey[] = "UpdateImage";
+constexpr char kSaveFolderKey[] = "SaveFolder";
+constexpr char kExportFolderKey[] = "ExportFolder";
+constexpr char kRecentKey[] = "RecentGameFolders";
+constexpr char kZoomGeometryKey[] = "Zoom/Geometry";
+constexpr char kZoomScaleKey[] = "Zoom/Scale";
+constexpr char kZoomOpenKey[] = "Zoom/Open";
+
+QAction* AddItem(QMenu* menu, const char* name, const QString& text,
+                 const QKeySequence& keys = {}) {
+  QAction* item = menu->addAction(text);
+  item->setObjectName(QString::fromLatin1(name));
+  item->setShortcut(keys);
+  return item;
+}
+
+QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& title) {
+  QMenu* menu = bar->addMenu(title);
+  menu->setObjectName(QString::fromLatin1(name));
+  return menu;
+}
+
+bool IsDark(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
+
+// The local folder a drag carries, or nothing.
+std::optional<QString> DroppedFolder(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return std::nullopt;
+  const QUrl url = data->urls().first();
+  if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isDir()) return std::nullopt;
+  return QDir::toNativeSeparators(url.toLocalFile());
+}
+
+}  // namespace
+
+void FrmLimbrig::BuildConveniences() {
+  BarFile = new QMenuBar(menuBar());
+  BarFile->setObjectName(QStringLiteral("BarFile"));
+  BuildFileMenu(BarFile);
+  menuBar()->setCornerWidget(BarFile, Qt::TopLeftCorner);
+  BarEnd = new QMenuBar(menuBar());
+  BarEnd->setObjectName(QStringLiteral("BarEnd"));
+  BuildViewAndHelpMenus(BarEnd);
+  menuBar()->setCornerWidget(BarEnd, Qt::TopRightCorner);
+
+  // Return presses the focused button, as it does in a dialog.
+  BtnCreate->setAutoDefault(true);
+  BtnSave->setAutoDefault(true);
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  setAcceptDrops(true);
+  KeepClassicLook(centralWidget());
+}
+
+void FrmLimbrig::BuildFileMenu(QMenuBar* bar) {
+  MnuFile = AddMenu(bar, "MnuFile", tr("&File"));
+  MnuOpenGameFolder = AddItem(MnuFile, "MnuOpenGameFolder", tr("Open &Game Folder…"),
+                              QKeySequence(QKeySequence::Open));
+  MnuRecentFolders = MnuFile->addMenu(tr("&Recent Game Folders"));
+  MnuRecentFolders->setObjectName(QStringLiteral("MnuRecentFolders"));
+  MnuOpenSampleGame = AddItem(MnuFile, "MnuOpenSampleGame", tr("Open Sa&mple Game"));
+  MnuOpenCreature = AddItem(MnuFile, "MnuOpenCreature", tr("Open &Creature…"),
+                            QKeySequence(QStringLiteral("Ctrl+Shift+O")));
+  MnuFile->addSeparator();
+  MnuSave = AddItem(MnuFile, "MnuSave", tr("&Save…"), QKeySequence(QKeySequence::Save));
+  MnuCopyPicture =
+      AddItem(MnuFile, "MnuCopyPicture", tr("&Copy Picture"), QKeySequence(QKeySequence::Copy));
+  MnuExport = AddItem(MnuFile, "MnuExport", tr("&Export…"), QKeySequence(QStringLiteral("Ctrl+E")));
+  MnuFile->addSeparator();
+  MnuQuit = AddItem(MnuFile, "MnuQuit", tr("&Quit"), QKeySequence(QStringLiteral("Ctrl+Q")));
+  ShowRecentFolders();
+}
+
+void FrmLimbrig::BuildViewAndHelpMenus(QMenuBar* bar) {
+  MnuView = AddMenu(bar, "MnuView", tr("Vie&w"));
+  MnuZoom = AddItem(MnuView, "MnuZoom", tr("&Zoom Window"));
+  MnuWarnings = AddItem(MnuView, "MnuWarnings", tr("&Warnings"));
+  MnuHelp = AddMenu(bar, "MnuHelp", tr("&Help"));
+  MnuAbout = AddItem(MnuHelp, "MnuAbout", tr("&About Limbrig"));
+}
+
+void FrmLimbrig::ConnectConveniences() {
+  connect(MnuOpenGameFolder, &QAction::triggered, this, [this] {
+    if (const auto folder = m_dialogs->AskGameFolder(this, TxtCreaturesPath->text())) {
+      OpenGameFolder(*folder);
+    }
+  });
+  connect(MnuOpenSampleGame, &QAction::triggered, this, &FrmLimbrig::OpenSampleGame);
+  connect(MnuOpenCreature, &QAction::triggered, this, &FrmLimbrig::OpenCreature);
+  connect(MnuSave, &QAction::triggered, this, &FrmLimbrig::BtnSave_Click);
+  connect(MnuCopyPicture, &QAction::triggered, this, &FrmLimbrig::CopyPicture);
+  connect(MnuExport, &QAction::triggered, this, &FrmLimbrig::ExportPicture);
+  connect(MnuQuit, &QAction::triggered, this, &QWidget::close);
+  connect(MnuZoom, &QAction::triggered, this, &FrmLimbrig::ShowZoomWindow);
+  connect(MnuWarnings, &QAction::triggered, this, [this] {
+    m_warningsWindow->show();
+    m_warningsWindow->raise();
+  });
+  connect(MnuAbout, &QAction::triggered, this, &FrmLimbrig::ShowAbout);
+
+  auto* create = new QShortcut(QKeySequence(Qt::Key_F5), this);
+  connect(create, &QShortcut::activated, this, &FrmLimbrig::BtnCreate_Click);
+  // F10 opens the first menu, as on other desktops.
+  auto* menus = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(menus, &QShortcut::activated, this,
+          [this] { BarFile->setActiveAction(MnuFile->menuAction()); });
+
+  m_warningsWindow = new WarningsWindow(this);
+}
+
+void FrmLimbrig::KeepClassicLook(QWidget* client) {
+  // The classic controls keep their light look on a dark desktop; the menus and the new
+  // windows follow the desktop.
+  if (IsDark(QApplication::palette())) client->setPalette(style()->standardPalette());
+  if (IsDark(client->palette())) client->setPalette(QPalette(QColor(0xF0, 0xF0, 0xF0)));
+}
+
+void FrmLimbrig::OpenGameFolder(const QString& folder) {
+  TxtCreaturesPath->setText(folder);
+  RememberFolder(folder);
+}
+
+void FrmLimbrig::OpenSampleGame() {
+  const std::optional<std::filesystem::path> sample = gamedata::FindOwnSampleGame();
+  if (!sample) {
+    m_dialogs->ShowMessage(this, {"The sample game that comes with Limbrig was not found.",
+                                  "Sample game not found", figure::MessageKind::kStop});
+    return;
+  }
+  OpenGameFolder(ShownPath(*sample));
+  RunCreate();
+}
+
+void FrmLimbrig::OpenCreature() {
+  const gamedata::Inventory inventory =
+      gamedata::TakeInventory(m_files, TxtCreaturesPath->text().toStdString());
+  if (inventory.message) {
+    m_dialogs->ShowMessage(this, *inventory.message);
+    return;
+  }
+  const std::optional<CreatureChoice> choice = m_dialogs->AskCreature(this, inventory);
+  if (!choice) return;
+  if (!choice->isMoniker) {
+    (choice->female ? OptFemale : OptMale)->setChecked(true);
+    CboSpecies->setCurrentIndex(choice->species);
+    CboAge->setCurrentIndex(CboAge->findData(choice->age));
+  }
+  {
+    // The choice runs one Create, not a second one through the automatic update.
+    const QSignalBlocker quiet(TxtFilename);
+    TxtFilename->setText(choice->breedOrMoniker);
+  }
+  RunCreate();
+}
+
+void FrmLimbrig::RememberFolder(const QString& folder) {
+  if (folder.trimmed().isEmpty()) return;
+  m_recentFolders.removeAll(folder);
+  m_recentFolders.prepend(folder);
+  while (m_recentFolders.size() > kRecentFolderCount) m_recentFolders.removeLast();
+  ShowRecentFolders();
+  StoreSettings();
+}
+
+void FrmLimbrig::ShowRecentFolders() {
+  MnuRecentFolders->clear();
+  for (const QString& folder : m_recentFolders) {
+    QAction* item = MnuRecentFolders->addAction(folder);
+    connect(item, &QAction::triggered, this, [this, folder] { OpenGameFolder(folder); });
+  }
+  MnuRecentFolders->setEnabled(!m_recentFolders.isEmpty());
+}
+
+void FrmLimbrig::ShowWarnings(const std::vector<std::string>& warnings) {
+  m_warnings = warnings;
+  m_warningsWindow->ShowWarnings(warnings);
+  if (m_zoom) m_zoom->ShowWarnings(warnings);
+  MnuWarnings->setText(warnings.empty() ? tr("&Warnings")
+                                        : tr("&Warnings (%1)").arg(warnings.size()));
+}
+
+void FrmLimbrig::CopyPicture() {
+  const QImage image = CanvasImage(m_model.PicWidth, m_model.PicHeight, m_model.PicData, m_colors);
+  if (image.isNull()) return;
+  QApplication::clipboard()->setImage(image.convertToFormat(QImage::Format_ARGB32));
+}
+
+void FrmLimbrig::ExportPicture() {
+  ExportOptions start;
+  start.path = QDir(m_lastExportFolder.isEmpty() ? SaveFolder() : m_lastExportFolder)
+                   .filePath(QStringLiteral("creature.png"));
+  const std::optional<ExportOptions> options = m_dialogs->AskExport(this, start);
+  if (!options) return;
+  m_lastExportFolder = QFileInfo(options->path).absolutePath();
+  const ExportOutcome outcome = RunExport(*options, m_model, m_files, CurrentRequest(), m_colors);
+  if (!outcome.warnings.empty()) ShowWarnings(outcome.warnings);
+  if (outcome.message) m_dialogs->ShowMessage(this, *outcome.message);
+  StoreSettings();
+}
+
+void FrmLimbrig::ShowZoomWindow() {
+  if (m_zoom == nullptr) {
+    m_zoom = new ZoomWindow(this, m_colors);
+    if (m_settings) {
+      m_zoom->restoreGeometry(m_settings->value(kZoomGeometryKey).toByteArray());
+      m_zoom->SetZoom(m_settings->value(kZoomScaleKey, m_zoom->Zoom()).toInt());
+    }
+    m_zoom->ShowWarnings(m_warnings);
+    if (m_created) m_zoom->ShowFigure(m_model, m_record);
+  }
+  m_zoom->show();
+  m_zoom->raise();
+}
+
+void FrmLimbrig::ShowAbout() {
+  m_dialogs->ShowMessage(
+      this, {windowTitle().toStdString() +
+                 "\n\nComposes a still picture of one creature of the game Creatures from the "
+                 "game's own files, and saves it as BMP, SPR or PNG.\n\n"
+                 "Copyright (c) the Limbrig authors.\nReleased under the MIT licence.",
+             "About Limbrig", figure::MessageKind::kPlain});
+}
+
+void FrmLimbrig::UseSettings(std::unique_ptr<QSettings> settings, bool gamePathGiven) {
+  m_settings = std::move(settings);
+  QSettings& s = *m_settings;
+  if (!gamePathGiven && s.contains(kGamePathKey)) {
+    TxtCreaturesPath->setText(s.value(kGamePathKey).toString());
+  }
+  if (s.contains(kFemaleKey))
+    (s.value(kFemaleKey).toBool() ? OptFemale : OptMale)->setChecked(true);
+  const int species = s.value(kSpeciesKey, -1).toInt();
+  if (species >= 0 && species < CboSpecies->count()) CboSpecies->setCurrentIndex(species);
+  const int age = CboAge->findData(s.value(kAgeKey, -1).toInt());
+  if (age >= 0) CboAge->setCurrentIndex(age);
+  if (s.contains(kUpdateKey)) ChkUpdate->setChecked(s.value(kUpdateKey).toBool());
+  m_lastSaveFolder = s.value(kSaveFolderKey).toString();
+  m_lastExportFolder = s.value(kExportFolderKey).toString();
+  m_recentFolders = s.value(kRecentKey).toStringList().mid(0, kRecentFolderCount);
+  ShowRecentFolders();
+  if (s.value(kZoomOpenKey).toBool()) ShowZoomWindow();
+}
+
+void FrmLimbrig::StoreSettings() const {
+  if (!m_settings) return;
+  QSettings& s = *m_settings;
+  s.setValue(kGamePathKey, TxtCreaturesPath->text());
+  s.setValue(kFemaleKey, OptFemale->isChecked());
+  s.setValue(kSpeciesKey, CboSpecies->currentIndex());
+  s.setValue(kAgeKey, CboAge->currentData().toInt());
+  s.setValue(kUpdateKey, ChkUpdate->isChecked());
+  s.setValue(kSaveFolderKey, m_lastSaveFolder);
+  s.setValue(kExportFolderKey, m_lastExportFolder);
+  s.setValue(kRecentKey, m_recentFolders);
+  if (m_zoom) {
+    s.setValue(kZoomGeometryKey, m_zoom->SavedGeometry());
+    s.setValue(kZoomScaleKey, m_zoom->Zoom());
+    s.setValue(kZoomOpenKey, m_zoom->isVisible());
+  }
+  s.sync();
+}
+
+bool FrmLimbrig::event(QEvent* event) {
+  // The focus shows whenever the window becomes active, not only once the keyboard has moved
+  // it; a later click hides it again, as Qt does.
+  if (event->type() == QEvent::WindowActivate) setAttribute(Qt::WA_KeyboardFocusChange);
+  return QMainWindow::event(event);
+}
+
+void FrmLimbrig::closeEvent(QCloseEvent* event) {
+  StoreSettings();
+  // The zoom and warnings windows close with the main window.
+  if (m_zoom) m_zoom->close();
+  m_warningsWindow->close();
+  event->accept();
+}
+
+void FrmLimbrig::dragEnterEvent(QDragEnterEvent* event) {
+  if (DroppedFolder(event->mimeData())) event->acceptProposedAction();
+}
+
+void FrmLimbrig::dropEvent(QDropEvent* event) {
+  const std::optional<QString> folder = DroppedFolder(event->mimeData());
+  if (!folder) return;
+  OpenGameFolder(*folder);
+  event->acceptProposedAction();
+}
+
+}  // namespace limbrig::app

@@ -1,0 +1,67 @@
+#include "tests/app/conveniences_fixture.h"
+
+#include <QTest>
+
+namespace limbrig::app::testing {
+
+namespace {
+
+template <typename Answer>
+std::optional<Answer> Next(std::deque<std::optional<Answer>>& answers, const char* dialog) {
+  if (answers.empty()) {
+    ADD_FAILURE() << "an unexpected " << dialog;
+    return std::nullopt;
+  }
+  std::optional<Answer> answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+}  // namespace
+
+std::optional<SaveChoice> FullyScriptedDialogs::AskSaveImage(QWidget* /*parent*/,
+                                                             const QString& folder) {
+  saveFolders.push_back(folder);
+  return Next(imageAnswers, "save dialog");
+}
+
+std::optional<QString> FullyScriptedDialogs::AskGameFolder(QWidget* /*parent*/,
+                                                           const QString& /*start*/) {
+  return Next(folderAnswers, "folder dialog");
+}
+
+std::optional<ExportOptions> FullyScriptedDialogs::AskExport(QWidget* /*parent*/,
+                                                             const ExportOptions& start) {
+  exportStarts.push_back(start);
+  return Next(exportAnswers, "export dialog");
+}
+
+std::optional<CreatureChoice> FullyScriptedDialogs::AskCreature(
+    QWidget* /*parent*/, const gamedata::Inventory& inventory) {
+  inventoriesShown.push_back(inventory);
+  return Next(creatureAnswers, "creature picker");
+}
+
+ConvenienceTest::ConvenienceTest() {
+  OpenScriptedWindow(QString::fromStdString(m_game.GamePath()));
+}
+
+void ConvenienceTest::OpenScriptedWindow(const QString& gamePath,
+                                         std::unique_ptr<QSettings> settings, bool gamePathGiven) {
+  m_window.reset();
+  auto dialogs = std::make_unique<FullyScriptedDialogs>();
+  m_scripted = dialogs.get();
+  m_dialogs = dialogs.get();
+  m_window = std::make_unique<FrmLimbrig>(gamePath, std::move(dialogs));
+  if (settings) m_window->UseSettings(std::move(settings), gamePathGiven);
+  m_window->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+  m_background = GrabPicture().pixel(0, 0);
+}
+
+std::unique_ptr<QSettings> ConvenienceTest::TempSettings() const {
+  return std::make_unique<QSettings>(
+      QString::fromStdString((m_temp.path() / "limbrig.ini").string()), QSettings::IniFormat);
+}
+
+}  // namespace limbrig::app::testing
