@@ -1,13 +1,18 @@
 // A Create whose every lookup goes through the folders' name indexes (the names on disk differ
 // in letter case from the game's names), in an images folder of 50, 5,000 and 50,000 files:
 // renders one after another with the indexes kept, and a first render that lists every folder,
-// as one render per process does.
+// as one render per process does; and limbrig-render run once per process.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "figure/model.h"
 #include "gamedata/create.h"
@@ -80,7 +85,39 @@ void BM_FirstCreateInFolder(benchmark::State& state) {
   fs::remove_all(game);
 }
 
+// One render per process, as a user's script runs limbrig-render: start-up, the render and the
+// file written.
+void BM_RenderProcessInFolder(benchmark::State& state) {
+  const fs::path game = MakeGame(static_cast<std::size_t>(state.range(0)));
+  const std::string gamePath = game.string();
+  const fs::path picture = fs::temp_directory_path() / "limbrig-bench-process.png";
+  const std::string output = picture.string();
+  std::vector<char*> argv = {const_cast<char*>(LIMBRIG_RENDER_PROGRAM),
+                             const_cast<char*>(gamePath.c_str()), const_cast<char*>("2"),
+                             const_cast<char*>(output.c_str()), nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("limbrig-render failed");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+  fs::remove(picture);
+  fs::remove_all(game);
+}
+
 BENCHMARK(BM_CreateThroughFolderIndex)->Arg(50)->Arg(5000)->Arg(50000);
 BENCHMARK(BM_FirstCreateInFolder)->Arg(50)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderProcessInFolder)
+    ->Arg(50)
+    ->Arg(50000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

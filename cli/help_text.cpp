@@ -132,8 +132,8 @@ nothing was found to draw) and the exit status is 0. A message of the Create com
 (a wrong game folder, an invalid pose, a bad breed or moniker, a creature without sprites
 or genetic code) is printed as "TITLE: TEXT", exits with 1 and writes nothing; so does a
 file that cannot be written, and an older file of that name is kept. Damaged game files,
-and game files that are there but cannot be read, are reported as warnings and the picture
-is made without them. Usage errors exit with 2.
+and game files and folders that are there but cannot be read, are reported as warnings and
+the picture is made without them. Usage errors exit with 2.
 A picture (a sheet or an animation as a whole, after scaling) wider or higher than 32767
 pixels or of more than 67108864 pixels is refused with "Image too large" and exit status 1.
 )help";
