@@ -1,23 +1,24 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QSettings>
 #include <cstdio>
+#include <string_view>
 
 #include "app/desktop_palette.h"
 #include "app/frm_limbrig.h"
 #include "export/file_write.h"
 
-int main(int argc, char* argv[]) {
-  limbrig::exporter::PrepareSignalsForSaving();
-  QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Limbrig"));
-  QApplication::setOrganizationName(QStringLiteral("Limbrig"));
-  QApplication::setApplicationVersion(QStringLiteral(LIMBRIG_VERSION));
-  QApplication::setDesktopFileName(QStringLiteral("limbrig"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/limbrig.png")));
+namespace {
 
-  QCommandLineParser options;
+void NameApplication() {
+  QCoreApplication::setApplicationName(QStringLiteral("Limbrig"));
+  QCoreApplication::setOrganizationName(QStringLiteral("Limbrig"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(LIMBRIG_VERSION));
+}
+
+void AddOptions(QCommandLineParser& options) {
   options.setApplicationDescription(
       QStringLiteral("Composes a still picture of one creature from the game's data files."));
   options.addHelpOption();
@@ -27,6 +28,42 @@ int main(int argc, char* argv[]) {
       QStringLiteral("The game's folder, put into the Game Path box (default %1).")
           .arg(QString::fromLatin1(limbrig::app::kDefaultGamePath)),
       QStringLiteral("[GAME_FOLDER]"));
+}
+
+// Whether the command line asks for the help or the version, which are printed without a
+// window and so without a display.
+bool AsksForTextOnly(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") return false;
+    if (arg == "-h" || arg == "-?" || arg == "--help" || arg == "--help-all" || arg == "-v" ||
+        arg == "--version") {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (AsksForTextOnly(argc, argv)) {
+    QCoreApplication text(argc, argv);
+    NameApplication();
+    QCommandLineParser options;
+    AddOptions(options);
+    options.process(text);  // prints what was asked for and ends the program
+    return 0;
+  }
+
+  limbrig::exporter::PrepareSignalsForSaving();
+  QApplication application(argc, argv);
+  NameApplication();
+  QApplication::setDesktopFileName(QStringLiteral("io.github.limbrig.Limbrig"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/limbrig.png")));
+
+  QCommandLineParser options;
+  AddOptions(options);
   options.process(application);
   const QStringList arguments = options.positionalArguments();
   if (arguments.size() > 1) {

@@ -13,7 +13,7 @@ packages=(
 for group in "$@"; do
   case "$group" in
     windows) packages+=(mingw-w64 libz-mingw-w64-dev dpkg-dev debian-archive-keyring zip ninja-build) ;;
-    package) packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db) ;;
+    package) packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db bash-completion) ;;
     wine) packages+=(wine wine64) ;;
     *) echo "install-deps.sh: unknown group: $group" >&2; exit 2 ;;
   esac

@@ -1,0 +1,65 @@
+# Bash completion for limbrig-render: its options (read from its own --help, so that they are
+# always the ones it has), the values of --species and --age, part names after the options that
+# take a PART, and file and folder names elsewhere.
+
+_limbrig_render_parts='head body left-hip left-leg left-foot right-hip right-leg right-foot
+left-shoulder left-arm right-shoulder right-arm'
+
+_limbrig_render() {
+  local cur prev words cword
+  _init_completion -s || return
+
+  case $prev in
+    --species)
+      COMPREPLY=($(compgen -W '0 1 2 3 norn grendel' -- "$cur"))
+      return
+      ;;
+    --age)
+      COMPREPLY=($(compgen -W 'baby child adolescent adult senior 0 1 2 3 6' -- "$cur"))
+      return
+      ;;
+    --hide)
+      COMPREPLY=($(compgen -W "$_limbrig_render_parts" -- "$cur"))
+      return
+      ;;
+    --pose | --adjust | --trim)
+      # A part name and the "=" that follows it.
+      compopt -o nospace
+      COMPREPLY=($(compgen -W "$_limbrig_render_parts" -S '=' -- "$cur"))
+      return
+      ;;
+    --batch)
+      _filedir
+      return
+      ;;
+    --list)
+      _filedir -d
+      return
+      ;;
+    --help | --version | --sample-game)
+      return
+      ;;
+  esac
+
+  if [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W '$(_parse_help "$1")' -- "$cur"))
+    [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+    return
+  fi
+
+  # The words that are not options or their values: GAME_FOLDER, BREED_OR_MONIKER, OUTPUT.
+  local i positional=0 takes_value='@(--species|--age|--pose|--adjust|--hide|--trim|--batch|--list)'
+  for ((i = 1; i < cword; i++)); do
+    if [[ ${words[i]} == $takes_value ]]; then
+      ((i++))
+    elif [[ ${words[i]} != -* ]]; then
+      ((positional++))
+    fi
+  done
+  case $positional in
+    0) _filedir -d ;;  # the game folder
+    1) ;;              # a breed digit or a moniker
+    *) _filedir '@(bmp|spr|png|BMP|SPR|PNG)' ;;
+  esac
+}
+complete -F _limbrig_render limbrig-render
