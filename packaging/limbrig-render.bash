@@ -1,6 +1,6 @@
 # Bash completion for limbrig-render: its options (read from its own --help, so that they are
-# always the ones it has), the values of --species and --age, part names after the options that
-# take a PART, and file and folder names elsewhere.
+# always the ones it has), the values of --species, --age, --format, --sheet and --animate, part
+# names after the options that take a PART, and file and folder names elsewhere.
 
 _limbrig_render_parts='head body left-hip left-leg left-foot right-hip right-leg right-foot
 left-shoulder left-arm right-shoulder right-arm'
@@ -16,6 +16,17 @@ _limbrig_render() {
       ;;
     --age)
       COMPREPLY=($(compgen -W 'baby child adolescent adult senior 0 1 2 3 6' -- "$cur"))
+      return
+      ;;
+    --format)
+      COMPREPLY=($(compgen -W 'png bmp spr gif' -- "$cur"))
+      return
+      ;;
+    --sheet | --animate)
+      COMPREPLY=($(compgen -W 'poses heads ages breeds' -- "$cur"))
+      return
+      ;;
+    --scale | --columns | --frame-ms)
       return
       ;;
     --hide)
@@ -48,7 +59,7 @@ _limbrig_render() {
   fi
 
   # The words that are not options or their values: GAME_FOLDER, BREED_OR_MONIKER, OUTPUT.
-  local i positional=0 takes_value='@(--species|--age|--pose|--adjust|--hide|--trim|--batch|--list)'
+  local i positional=0 takes_value='@(--species|--age|--pose|--adjust|--hide|--trim|--scale|--format|--sheet|--columns|--animate|--frame-ms|--batch|--list)'
   for ((i = 1; i < cword; i++)); do
     if [[ ${words[i]} == $takes_value ]]; then
       ((i++))
@@ -59,7 +70,7 @@ _limbrig_render() {
   case $positional in
     0) _filedir -d ;;  # the game folder
     1) ;;              # a breed digit or a moniker
-    *) _filedir '@(bmp|spr|png|BMP|SPR|PNG)' ;;
+    *) _filedir '@(bmp|spr|png|gif|BMP|SPR|PNG|GIF)' ;;
   esac
 }
 complete -F _limbrig_render limbrig-render

@@ -50,7 +50,8 @@ trap 'rm -rf "$PWD"' EXIT
 mkdir -p game/Images out
 touch out/old.png out/notes.txt renders.txt
 
-expect 'limbrig-render --' --female --species --age --pose --adjust --hide --trim --batch \
+expect 'limbrig-render --' --female --species --age --pose --adjust --hide --trim --scale \
+  --format --strict --sheet --columns --animate --frame-ms --explain --json --joints --batch \
   --list --sample-game --help --version
 expect_only 'limbrig-render --sam' --sample-game
 expect_only 'limbrig-render --species g' grendel
@@ -63,5 +64,8 @@ expect_only 'limbrig-render ga' game
 expect_only 'limbrig-render --female ga' game
 expect_only 'limbrig-render --pose head=5 game 2 out/' out/old.png
 expect_only 'limbrig-render --batch ren' renders.txt
+expect 'limbrig-render --sheet ' poses heads ages breeds
+expect_only 'limbrig-render --format g' gif
+expect_only 'limbrig-render --scale 4 --animate heads game 2 out/' out/old.png
 
 exit $((failures > 0))
