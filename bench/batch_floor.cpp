@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -95,14 +94,22 @@ bool ReadRanges(const FileRead& read, std::vector<std::uint8_t>& buffer) {
   return close(fd) == 0 && ok;
 }
 
+// As a careful save writes: an unnamed file in the target's folder, synced, linked under a
+// staging name, renamed over the target, and the folder synced.
 bool WriteReplacing(const RenderWork& work) {
-  const std::string temporary = work.output + ".floor";
-  const int fd =
-      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool written = write(fd, work.outputBytes.data(), work.outputBytes.size()) ==
-                       static_cast<ssize_t>(work.outputBytes.size());
-  return close(fd) == 0 && written && std::rename(temporary.c_str(), work.output.c_str()) == 0;
+  const fs::path target(work.output);
+  const int folder = open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  const int fd = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  bool ok = fd >= 0 && write(fd, work.outputBytes.data(), work.outputBytes.size()) ==
+                           static_cast<ssize_t>(work.outputBytes.size());
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  ok = ok && fsync(fd) == 0 &&
+       linkat(AT_FDCWD, self.c_str(), folder, ".floor", AT_SYMLINK_FOLLOW) == 0;
+  ok = fd >= 0 && close(fd) == 0 && ok;
+  ok = ok && renameat(folder, ".floor", folder, target.filename().c_str()) == 0 &&
+       fsync(folder) == 0;
+  return close(folder) == 0 && ok;
 }
 
 }  // namespace
@@ -139,7 +146,7 @@ double SystemCallsPerRender(const std::vector<RenderWork>& work) {
   std::size_t calls = 0;
   for (const RenderWork& render : work) {
     for (const FileRead& read : render.reads) calls += 2 + read.ranges.size();  // open, close
-    calls += 4;  // open, write, close, rename
+    calls += 9;  // open the folder, open, write, fsync, link, close, rename, fsync, close
   }
   return static_cast<double>(calls) / static_cast<double>(work.size());
 }

@@ -25,8 +25,8 @@ struct RenderWork {
 // line cannot be run.
 std::vector<RenderWork> CollectBatchWork(const std::string& batchText);
 
-// Performs the collected work with open, pread, write, close and rename; false if a call
-// failed.
+// Performs the collected work with open, pread, close and, for the output, the write, fsync
+// and rename of a careful save; false if a call failed.
 bool RunBatchFloor(const std::vector<RenderWork>& work);
 
 // How many system calls RunBatchFloor makes for one render, on average.
