@@ -12,6 +12,40 @@ bool IsSkipped(const std::string& line) {
   return first == std::string::npos || line[first] == '#';
 }
 
+enum class LineRead {
+  kLine,      // a whole line, without its end
+  kTooLong,   // a line longer than kMaxBatchLineBytes, read to its end and dropped
+  kUnending,  // no line end within kMaxBatchLineBytes + kMaxSkippedLineBytes bytes
+  kEnd,
+};
+
+// Reads the next line into `line` (LF or CR LF ends it; the last line may lack its end) while
+// holding at most kMaxBatchLineBytes of it.
+LineRead ReadLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::size_t length = 0;
+  bool any = false;
+  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+    any = true;
+    if (c == '\n') break;
+    if (++length <= kMaxBatchLineBytes) {
+      line += static_cast<char>(c);
+    } else if (length > kMaxBatchLineBytes + kMaxSkippedLineBytes) {
+      return LineRead::kUnending;
+    }
+  }
+  if (!any) return LineRead::kEnd;
+  if (length > kMaxBatchLineBytes) {
+    line.clear();
+    return LineRead::kTooLong;
+  }
+  // Batch files written on Windows end their lines with CR LF.
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return LineRead::kLine;
+}
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
 }  // namespace
 
 int ReportOutcome(const RenderOutcome& outcome, const std::string& prefix, std::ostream& out,
@@ -38,11 +72,27 @@ int ReportOutcome(const RenderOutcome& outcome, const std::string& prefix, std::
 int RunBatch(std::istream& lines, Renderer& renderer, std::ostream& out, std::ostream& err) {
   int status = 0;
   std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    // Batch files written on Windows end their lines with CR LF.
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (IsSkipped(line)) continue;
+  for (int number = 1;; ++number) {
+    const LineRead read = ReadLine(lines, line);
+    if (read == LineRead::kEnd) break;
     const std::string prefix = "line " + std::to_string(number) + ": ";
+    if (read == LineRead::kUnending) {
+      err << prefix << "no line end within " << (kMaxBatchLineBytes + kMaxSkippedLineBytes) / kMiB
+          << " MiB: this is not a batch of text lines, so reading stopped\n";
+      return 1;
+    }
+    if (read == LineRead::kTooLong) {
+      err << prefix << "longer than " << kMaxBatchLineBytes / kMiB
+          << " MiB; the line was skipped\n";
+      status = 1;
+      continue;
+    }
+    if (const std::size_t nul = line.find('\0'); nul != std::string::npos) {
+      err << prefix << "a NUL byte at column " << nul + 1 << "; batch lines are text\n";
+      status = 1;
+      continue;
+    }
+    if (IsSkipped(line)) continue;
     const SplitWords split = SplitShellWords(line);
     const ParsedRender parsed =
         split.error.empty() ? ParseRenderWords(split.words) : ParsedRender{{}, split.error};

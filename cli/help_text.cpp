@@ -4,14 +4,14 @@ namespace limbrig::cli {
 
 std::string_view UsageText() {
   return "Usage: limbrig-render [OPTIONS] GAME_FOLDER BREED_OR_MONIKER OUTPUT\n"
-         "       limbrig-render --batch FILE\n"
+         "       limbrig-render --batch FILE|-\n"
          "       limbrig-render --list GAME_FOLDER [--json]\n"
          "       limbrig-render --sample-game | --help | -h | --version\n";
 }
 
 std::string_view HelpText() {
   return R"help(Usage: limbrig-render [OPTIONS] GAME_FOLDER BREED_OR_MONIKER OUTPUT
-       limbrig-render --batch FILE
+       limbrig-render --batch FILE|-
        limbrig-render --list GAME_FOLDER [--json]
        limbrig-render --sample-game | --help | -h | --version
 
@@ -109,15 +109,22 @@ part wins; --option=value works as well as --option value):
                       With --json, the same as one indented JSON document.
                         limbrig-render --list 'C:\Progra~1\Creatu~1'
                         limbrig-render --list GAME --json > inventory.json
-  --batch FILE        run every line of FILE as one render: the words of the command line
-                      above without "limbrig-render", split as a shell splits them (blanks
-                      separate, single and double quotes group, a backslash keeps the next
-                      character; nothing is expanded). Blank lines and lines starting with
-                      # are skipped; a failing line is reported as "line N: ..." and the
-                      others still run.
+  --batch FILE        run every line of FILE (of standard input for "-") as one render:
+                      the words of the command line above without "limbrig-render". Blanks
+                      separate words; single quotes keep everything up to the next single
+                      quote; double quotes group too, and inside them \" is a double quote
+                      and \\ one backslash; outside quotes a backslash is an ordinary
+                      character, so a Windows path such as C:\Progra~1\Creatu~1 needs no
+                      quotes. Nothing is expanded. Blank lines and lines starting with # are
+                      skipped; a failing line is reported as "line N: ..." and the others
+                      still run. So is a line longer than 1 MiB, with more than 4096 words or
+                      with a NUL byte; input with no line end within 17 MiB (such as
+                      /dev/zero) is no batch, and reading stops there.
                         limbrig-render --batch renders.txt
+                        make-lines | limbrig-render --batch -
                       where renders.txt holds lines such as
-                        --age child --pose head=4 'C:\Progra~1\Creatu~1' ABCD child.png
+                        --age child --pose head=4 C:\Progra~1\Creatu~1 ABCD child.png
+                        --female "C:\Program Files\Creatures" 3 "female \"3\".png"
   --sample-game       print the folder of the sample game that comes with Limbrig, to try
                       it out:  limbrig-render "$(limbrig-render --sample-game)" 2 norn.png
   --help, -h          show this page (anywhere on the line)

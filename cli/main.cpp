@@ -18,6 +18,7 @@
 #include "cli/render.h"
 #include "cli/render_options.h"
 #include "export/file_write.h"
+#include "figure/message.h"
 #include "figure/path_text.h"
 #include "gamedata/sample_game_location.h"
 
@@ -72,8 +73,11 @@ int Batch(const std::vector<std::string>& args) {
     return UsageError(args.size() < 2 ? "option --batch needs a FILE"
                                       : "--batch takes one FILE and nothing else");
   }
+  Renderer renderer;
+  if (args[1] == "-") return limbrig::cli::RunBatch(std::cin, renderer, std::cout, std::cerr);
   const auto cannotRead = [&](const std::string& reason) {
-    std::cerr << "limbrig-render: cannot read " << args[1] << ": " << reason << '\n';
+    std::cerr << "limbrig-render: cannot read " << limbrig::figure::NameForMessage(args[1]) << ": "
+              << reason << '\n';
     return 1;
   };
   const std::filesystem::path path = limbrig::figure::PathFromUtf8(args[1]);
@@ -81,7 +85,6 @@ int Batch(const std::vector<std::string>& args) {
   if (std::filesystem::is_directory(path, error)) return cannotRead(std::strerror(EISDIR));
   std::ifstream file(path, std::ios::binary);
   if (!file) return cannotRead(std::strerror(errno));
-  Renderer renderer;
   const int status = limbrig::cli::RunBatch(file, renderer, std::cout, std::cerr);
   if (file.bad()) return cannotRead("the file could not be read to its end");
   return status;

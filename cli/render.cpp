@@ -7,6 +7,7 @@
 #include "export/file_write.h"
 #include "export/gif_file.h"
 #include "export/palette.h"
+#include "figure/message.h"
 #include "figure/path_text.h"
 #include "gamedata/create.h"
 #include "gamedata/joints.h"
@@ -77,8 +78,8 @@ RenderOutcome Renderer::Render(const RenderJob& job) {
   }
   if (!outcome.nothingDrawn) {
     if (encoded.bytes.empty()) {
-      outcome.error = "Cannot write " + job.output + ": the " + FormatName(job.format) +
-                      " could not be encoded";
+      outcome.error = "Cannot write " + figure::NameForMessage(job.output) + ": the " +
+                      FormatName(job.format) + " could not be encoded";
       return outcome;
     }
     Write(job, encoded.bytes, outcome);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "figure/canvas.h"
+#include "figure/message.h"
 
 namespace limbrig::cli {
 namespace {
@@ -56,12 +57,8 @@ std::optional<int> ParseAge(std::string_view text) {
   return std::nullopt;
 }
 
-std::string Quoted(std::string_view text) {
-  std::string quoted(1, '\'');
-  quoted.append(text);
-  quoted += '\'';
-  return quoted;
-}
+// A word of the command line as a message quotes it, cut to a readable length.
+std::string Quoted(std::string_view text) { return "'" + figure::NameForMessage(text) + "'"; }
 
 // The words of a command line, one at a time, with the error of the first misuse.
 class WordParser {

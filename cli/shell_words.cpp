@@ -5,11 +5,11 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool EscapableInDoubleQuotes(char c) { return c == '$' || c == '`' || c == '"' || c == '\\'; }
+bool EscapableInDoubleQuotes(char c) { return c == '"' || c == '\\'; }
 
 }  // namespace
 
-SplitWords SplitShellWords(std::string_view line) {
+SplitWords SplitShellWords(std::string_view line, std::size_t maxWords) {
   SplitWords result;
   std::string word;
   bool inWord = false;  // a quote pair makes a word even when it holds nothing
@@ -18,8 +18,12 @@ SplitWords SplitShellWords(std::string_view line) {
     if (inWord) result.words.push_back(word);
     word.clear();
     inWord = false;
+    if (result.words.size() > maxWords) {
+      result.words.clear();
+      result.error = "more than " + std::to_string(maxWords) + " words in one line";
+    }
   };
-  while (i < line.size()) {
+  while (i < line.size() && result.error.empty()) {
     const char c = line[i++];
     if (IsBlank(c)) {
       endWord();
@@ -49,17 +53,12 @@ SplitWords SplitShellWords(std::string_view line) {
         result.error = "unclosed double quote";
         return result;
       }
-    } else if (c == '\\') {
-      // A backslash at the end of the line would join the next one in a shell; lines stand
-      // alone here, so it is dropped.
-      if (i < line.size()) word += line[i++];
-      inWord = true;
     } else {
       word += c;
       inWord = true;
     }
   }
-  endWord();
+  if (result.error.empty()) endWord();
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "figure/message.h"
 #include "figure/path_text.h"
 
 namespace limbrig::gamedata {
@@ -223,7 +224,8 @@ const FolderIndex* GameFiles::IndexOf(const fs::path& folder, bool build) {
 
 void GameFiles::Warn(const fs::path& folder, const std::error_code& error) {
   if (IsAbsence(error)) return;
-  std::string warning = "cannot list the folder " + figure::Utf8FromPath(folder) + " (" +
+  std::string warning = "cannot list the folder " +
+                        figure::NameForMessage(figure::Utf8FromPath(folder)) + " (" +
                         error.message() + "): the files in it are treated as missing";
   if (std::find(m_warnings.begin(), m_warnings.end(), warning) == m_warnings.end()) {
     m_warnings.push_back(std::move(warning));

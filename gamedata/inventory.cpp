@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "figure/message.h"
 #include "figure/path_text.h"
 #include "gamedata/file_names.h"
 #include "gamedata/folder_listing.h"
@@ -40,7 +41,8 @@ std::vector<std::string> FileNamesIn(const std::optional<fs::path>& folder,
   });
   if (error && error != std::errc::no_such_file_or_directory &&
       error != std::errc::not_a_directory) {
-    warnings.push_back("cannot list the folder " + figure::Utf8FromPath(*folder) + " (" +
+    warnings.push_back("cannot list the folder " +
+                       figure::NameForMessage(figure::Utf8FromPath(*folder)) + " (" +
                        error.message() + "): the files in it are treated as missing");
   }
   return names;

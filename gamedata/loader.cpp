@@ -3,6 +3,7 @@
 #include <array>
 #include <system_error>
 
+#include "figure/message.h"
 #include "figure/path_text.h"
 #include "gamedata/attach.h"
 #include "gamedata/file_names.h"
@@ -37,8 +38,8 @@ constexpr int kBodyRegion = 2;
 // "cannot read sprite file PATH (Permission denied)": a file that is there but whose bytes
 // cannot be had.
 std::string CannotRead(std::string_view kind, const fs::path& file, const std::error_code& error) {
-  return "cannot read " + std::string(kind) + " file " + figure::Utf8FromPath(file) + " (" +
-         ReasonOf(error) + ")";
+  return "cannot read " + std::string(kind) + " file " +
+         figure::NameForMessage(figure::Utf8FromPath(file)) + " (" + ReasonOf(error) + ")";
 }
 
 // Where the part's images come from: per-part files of the breed code, or one creature's own
@@ -136,7 +137,8 @@ class LoadRun {
     std::error_code error;
     if (ReadSpriteFrame(m_model, file, frame, part, error)) return true;
     const std::string what = error ? CannotRead("sprite", file, error)
-                                   : "damaged sprite file " + figure::Utf8FromPath(file) +
+                                   : "damaged sprite file " +
+                                         figure::NameForMessage(figure::Utf8FromPath(file)) +
                                          " (frame " + std::to_string(frame) + ")";
     m_report.warnings.push_back(what + ": the " + std::string(figure::PartName(part)) +
                                 " is treated as missing");

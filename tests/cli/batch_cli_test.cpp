@@ -2,10 +2,13 @@
 // from start-up defaults, failures reported by line number while the other lines still run.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "cli/batch.h"
+#include "cli/shell_words.h"
 #include "tests/cli/render_runner.h"
 #include "tests/support/game_folder_writer.h"
 
@@ -92,27 +95,30 @@ TEST_F(BatchCli, AllLinesSucceedingExitsWithZero) {
   EXPECT_EQ(Output("a.png"), Output("b.png"));
 }
 
-TEST_F(BatchCli, QuotesGroupAndBackslashesFollowShellRules) {
-  // Inside double quotes a backslash before an ordinary character stays, and the game path may
-  // use it as a folder separator; outside quotes it only keeps the character after it.
+TEST_F(BatchCli, QuotesGroupAndWindowsPathsKeepTheirBackslashes) {
+  // The game path may use a backslash as its folder separator, quoted or not; inside double
+  // quotes "\\" is one backslash.
   const std::string root = m_temp.path().string();
-  const RunResult run =
-      RunBatch("\"" + root + "\\My Game\" 2 backslash.spr\n" + root +
-               "/My\\ Game 2 escaped-blank.spr\n" + root + "/My' 'Ga\"me\" 2 glued.spr\n" + root +
-               "\\My\\ Game 2 lost-separator.spr\n"
-               "'" +
-               root +
-               "/My Game 2 unclosed.spr\n"
-               "\"" +
-               root + "/My Game 2 unclosed.spr\n");
+  const RunResult run = RunBatch("\"" + root + "\\My Game\" 2 backslash.spr\n" + root +
+                                 "\\My\" \"Game 2 unquoted.spr\n" + root +
+                                 "/My' 'Ga\"me\" 2 glued.spr\n"
+                                 "\"" +
+                                 root + "\\\\My Game\" 2 escaped.spr\n" + root +
+                                 "/My\\ Game 2 split.spr\n"
+                                 "'" +
+                                 root +
+                                 "/My Game 2 unclosed.spr\n"
+                                 "\"" +
+                                 root + "/My Game 2 unclosed.spr\n");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, kStandardSize + kStandardSize + kStandardSize);
+  EXPECT_EQ(run.out, kStandardSize + kStandardSize + kStandardSize + kStandardSize);
   EXPECT_EQ(run.err,
-            "line 4: Creatures not found.: The Creatures path you have entered is incorrect.\n"
-            "line 5: unclosed single quote\n"
-            "line 6: unclosed double quote\n");
-  EXPECT_EQ(Output("backslash.spr"), Output("escaped-blank.spr"));
+            "line 5: too many arguments from 'split.spr'\n"
+            "line 6: unclosed single quote\n"
+            "line 7: unclosed double quote\n");
+  EXPECT_EQ(Output("backslash.spr"), Output("unquoted.spr"));
   EXPECT_EQ(Output("backslash.spr"), Output("glued.spr"));
+  EXPECT_EQ(Output("backslash.spr"), Output("escaped.spr"));
 }
 
 TEST_F(BatchCli, EveryRenderStartsFromStartUpDefaults) {
@@ -171,6 +177,96 @@ TEST_F(BatchCli, UnreadableBatchFile) {
   EXPECT_EQ(folder.exitCode, 1);
   EXPECT_EQ(folder.err,
             "limbrig-render: cannot read " + m_temp.path().string() + ": Is a directory\n");
+}
+
+TEST_F(BatchCli, OverlongLinesNulBytesAndTooManyWordsAreLineErrors) {
+  const std::string render = "'" + Game() + "' 2 ";
+  std::string manyWords;
+  for (std::size_t i = 0; i <= cli::kMaxLineWords; ++i) manyWords += "--female ";
+  const RunResult run = RunBatch(render + "a.spr\n" +                                    // 1
+                                 std::string(cli::kMaxBatchLineBytes + 1, 'x') + "\n" +  // 2
+                                 render + "b.spr\n" +                                    // 3
+                                 render + std::string("c\0.spr\n", 7) +                  // 4
+                                 manyWords + render + "e.spr\n" +                        // 5
+                                 "#" + std::string(cli::kMaxBatchLineBytes - 1, 'y') + "\n" +
+                                 render + "d.spr");  // 7, without a line end
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, kStandardSize + kStandardSize + kStandardSize);
+  EXPECT_EQ(run.err,
+            "line 2: longer than 1 MiB; the line was skipped\n"
+            "line 4: a NUL byte at column " +
+                std::to_string(render.size() + 2) +
+                "; batch lines are text\n"
+                "line 5: more than 4096 words in one line\n");
+  for (const char* written : {"a.spr", "b.spr", "d.spr"}) EXPECT_TRUE(Exists(written)) << written;
+  for (const char* refused : {"c", "c.spr", "e.spr"}) EXPECT_FALSE(Exists(refused)) << refused;
+}
+
+TEST_F(BatchCli, InputThatIsNotTextStopsAtOnceInBoundedMemory) {
+  // Sparse files of 4 GiB cost no disk; they read as NUL bytes without a line end.
+  const fs::path sparse = m_temp.path() / "sparse.txt";
+  testsupport::WriteText(sparse, "");
+  fs::resize_file(sparse, std::uintmax_t{4} << 30);
+  const fs::path afterALine = m_temp.path() / "after-a-line.txt";
+  testsupport::WriteText(afterALine, "'" + Game() + "' 2 first.spr\n");
+  fs::resize_file(afterALine, std::uintmax_t{4} << 30);
+  const std::string stopped =
+      ": no line end within 17 MiB: this is not a batch of text lines, so reading stopped\n";
+  const struct {
+    fs::path batch;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"/dev/zero", "", "line 1" + stopped},
+      {sparse, "", "line 1" + stopped},
+      {afterALine, kStandardSize, "line 2" + stopped},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.batch.string());
+    RunOptions options;
+    options.workingFolder = m_temp.path();
+    const RunResult run = RunRender({"--batch", c.batch.string()}, options);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_LT(run.maxResidentKiB, 64 * 1024);
+  }
+  EXPECT_TRUE(Exists("first.spr"));
+}
+
+TEST_F(BatchCli, DashReadsTheBatchFromStandardInput) {
+  testsupport::WriteText(m_temp.path() / "lines.txt",
+                         "'" + Game() + "' 2 one.spr\n--bogus\n'" + Game() + "' 2 two.spr\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--batch", "-"}, std::vector<std::string>{"--batch=-"}}) {
+    SCOPED_TRACE(args.size());
+    fs::remove(m_temp.path() / "one.spr");
+    RunOptions options;
+    options.workingFolder = m_temp.path();
+    options.standardInput = m_temp.path() / "lines.txt";
+    const RunResult run = RunRender(args, options);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, kStandardSize + kStandardSize);
+    EXPECT_EQ(run.err, "line 2: unknown option '--bogus'\n");
+    EXPECT_EQ(Output("one.spr"), Output("two.spr"));
+  }
+}
+
+TEST_F(BatchCli, MessagesQuoteHugeWordsAndNamesShortened) {
+  const std::string hugeOption = "--" + std::string(100'000, 'o');
+  const std::string hugeName(100'000, 'n');
+  const RunResult run = RunBatch(hugeOption + "\n'" + Game() + "' 2 " + hugeName + ".spr\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "line 1: unknown option '--" + std::string(98, 'o') + "\u2026" +
+                         std::string(99, 'o') +
+                         "'\n"
+                         "line 2: Cannot write " +
+                         std::string(100, 'n') + "\u2026" + std::string(95, 'n') +
+                         ".spr: File name too long\n");
+
+  const RunResult missing = RunRender({"--batch", hugeName});
+  EXPECT_EQ(missing.err, "limbrig-render: cannot read " + std::string(100, 'n') + "\u2026" +
+                             std::string(99, 'n') + ": File name too long\n");
 }
 
 }  // namespace

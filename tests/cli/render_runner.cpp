@@ -34,6 +34,10 @@ std::string ReadText(const fs::path& file) {
   if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) {
     _exit(126);
   }
+  if (!options.standardInput.empty()) {
+    const int in = open(options.standardInput.c_str(), O_RDONLY);
+    if (in < 0 || dup2(in, STDIN_FILENO) < 0) _exit(126);
+  }
   if (!options.workingFolder.empty() && chdir(options.workingFolder.c_str()) != 0) _exit(126);
   for (const auto& [name, value] : options.environment) {
     if (setenv(name.c_str(), value.c_str(), 1) != 0) _exit(126);
@@ -64,8 +68,10 @@ RunResult RunRender(const std::vector<std::string>& args, const RunOptions& opti
   if (child < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   if (child == 0) StartChild(args, options, outFile, errFile);
   int status = 0;
-  if (waitpid(child, &status, 0) != child) throw std::runtime_error("waitpid failed");
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) throw std::runtime_error("wait4 failed");
   RunResult result;
+  result.maxResidentKiB = usage.ru_maxrss;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = ReadText(outFile);
   result.err = ReadText(errFile);
