@@ -9,22 +9,24 @@
 
 namespace {
 
-// Keeps the real and CPU time per iteration of every run while the console shows it as usual.
+// Keeps the real and CPU time per iteration of every benchmark while the console shows it as
+// usual; with --benchmark_repetitions the median of the repetitions counts.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (!run.error_occurred && run.iterations > 0) {
-        const double unit = TimeUnitSeconds(run);
-        m_seconds[run.benchmark_name()] = {run.GetAdjustedRealTime() * unit,
-                                           run.GetAdjustedCPUTime() * unit};
-      }
+      const bool aggregate = run.run_type == Run::RT_Aggregate;
+      if (run.error_occurred || (aggregate && run.aggregate_name != "median")) continue;
+      if (!aggregate && run.iterations == 0) continue;
+      const double unit = TimeUnitSeconds(run);
+      m_seconds[run.run_name.str()] = {run.GetAdjustedRealTime() * unit,
+                                       run.GetAdjustedCPUTime() * unit};
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   void PrintRatios() const {
-    std::printf("\nRatios (one run each)%*s real      CPU\n", 52, "");
+    std::printf("\nRatios%*s real      CPU\n", 67, "");
     Ratio("varied batch / its bare system-call floor", "BM_VariedBatch", "BM_VariedBatchFloor",
           "x");
     Ratio("ComposeFigure of twelve untrimmed parts / memcpy of the same bytes",
