@@ -140,6 +140,28 @@ TEST_F(SaveTest, AFailedWriteNamesTheFileAndKeepsWhatWasThere) {
   EXPECT_FALSE(fs::exists(m_out / "missing"));
 }
 
+TEST_F(SaveTest, AReadOnlyFileIsRefusedAndALinkIsSavedThrough) {
+  testsupport::WriteBytes(m_out / "locked.bmp", Bytes{1, 2, 3});
+  fs::permissions(m_out / "locked.bmp", fs::perms::owner_read | fs::perms::group_read);
+  testsupport::WriteBytes(m_out / "real.spr", Bytes{4, 5});
+  fs::permissions(m_out / "real.spr", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("real.spr", m_out / "link.spr");
+
+  SaveAs("locked.bmp");
+  SaveAs("link.spr");
+
+  ASSERT_EQ(m_dialogs->messages.size(), 1u);
+  EXPECT_EQ(m_dialogs->messages[0],
+            (figure::Message{
+                "Cannot write " + (m_out / "locked.bmp").string() + ": the file is read-only",
+                "Save failed", figure::MessageKind::kStop}));
+  EXPECT_EQ(ReadBytes(m_out / "locked.bmp"), (Bytes{1, 2, 3}));
+  EXPECT_TRUE(fs::is_symlink(m_out / "link.spr"));
+  EXPECT_EQ(ReadBytes(m_out / "real.spr").size(), 10 + CanvasBytes());
+  EXPECT_EQ(fs::status(m_out / "real.spr").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(SaveTest, TheNextDialogOpensWhereTheLastSaveWent) {
   const QString workingFolder = QDir::currentPath();
   fs::create_directories(m_out / "second");
