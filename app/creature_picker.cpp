@@ -102,14 +102,22 @@ void CreaturePicker::AddBreeds(const gamedata::Inventory& inventory) {
   auto* heading =
       new QTreeWidgetItem(m_tree, {tr("Breeds (%1)").arg(inventory.breeds.size()), QString()});
   heading->setFlags(Qt::ItemIsEnabled);
+  // One heading for each sex and species, the breeds by age and digit below it, in the order
+  // of their codes.
+  QTreeWidgetItem* group = nullptr;
+  QString groupName;
   for (const gamedata::InventoryBreed& breed : inventory.breeds) {
-    const QString name = tr("%1 %2, %3, breed %4")
+    const QString name = tr("%1 %2")
                              .arg(breed.female ? tr("Female") : tr("Male"))
-                             .arg(Text(gamedata::SpeciesName(breed.species)))
-                             .arg(Text(gamedata::AgeName(breed.age)))
-                             .arg(breed.breed);
-    auto* row = new QTreeWidgetItem(heading, {name, CompletenessOf(breed)});
-    row->setData(
+                             .arg(Text(gamedata::SpeciesName(breed.species)));
+    if (group == nullptr || name != groupName) {
+      group = new QTreeWidgetItem(heading, {name, QString()});
+      group->setFlags(Qt::ItemIsEnabled);
+      groupName = name;
+    }
+    const QString row = tr("%1, breed %2").arg(Text(gamedata::AgeName(breed.age))).arg(breed.breed);
+    auto* item = new QTreeWidgetItem(group, {row, CompletenessOf(breed)});
+    item->setData(
         0, kChoiceRole,
         Store({QString::number(breed.breed), false, breed.female, breed.species, breed.age}));
   }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -72,7 +73,9 @@ ExportDialog::ExportDialog(QWidget* parent, const ExportOptions& start) : QDialo
   form->addRow(tr("&Scale"), m_scale);
   form->addRow(tr("&Cells per row"), m_columns);
   form->addRow(tr("&Frame time"), m_frameTime);
-  form->addRow(tr("&File"), pathRow);
+  auto* pathLabel = new QLabel(tr("&File"));
+  pathLabel->setBuddy(m_path);
+  form->addRow(pathLabel, pathRow);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
   m_export = buttons->addButton(tr("&Export"), QDialogButtonBox::AcceptRole);
   m_export->setObjectName(QStringLiteral("ExportAccept"));

@@ -155,8 +155,10 @@ void FrmLimbrig::ConnectConveniences() {
 void FrmLimbrig::KeepClassicLook(QWidget* client) {
   // The classic controls keep their light look on a dark desktop; the menus and the new
   // windows follow the desktop.
-  if (IsDark(QApplication::palette())) client->setPalette(style()->standardPalette());
+  if (!IsDark(QApplication::palette())) return;
+  client->setPalette(style()->standardPalette());
   if (IsDark(client->palette())) client->setPalette(QPalette(QColor(0xF0, 0xF0, 0xF0)));
+  client->setAutoFillBackground(true);
 }
 
 void FrmLimbrig::OpenGameFolder(const QString& folder) {

@@ -174,6 +174,9 @@ TEST_F(DesktopTest, OnADarkDesktopTheNewWindowsAreDarkAndTheClassicPartIsNot) {
                 .lightness(),
             128);
   EXPECT_GE(m_window->centralWidget()->palette().color(QPalette::Window).lightness(), 128);
+  // What the client area paints below the buttons, where no control lies.
+  const QImage client = m_window->centralWidget()->grab().toImage();
+  EXPECT_GE(QColor(client.pixel(client.width() / 100, client.height() - 2)).lightness(), 128);
   EXPECT_GE(Box("TxtPose")->palette().color(QPalette::Base).lightness(), 128);
   m_window.reset();
   QApplication::setPalette(light);

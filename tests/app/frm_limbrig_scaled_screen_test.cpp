@@ -5,7 +5,9 @@
 #include <QTest>
 #include <QWindow>
 #include <cmath>
+#include <set>
 
+#include "app/zoom_window.h"
 #include "tests/app/window_fixture.h"
 
 namespace limbrig::app::testing {
@@ -94,6 +96,41 @@ TEST_F(ScaledScreenTest, TheBorderAndThePixelsPastTheCanvasClearTheLabel) {
     PressAtDevicePixel(device);
     EXPECT_EQ(Text("LblPicColor"), "")
         << "device pixel " << device.x() << "," << device.y() << " at ratio " << Ratio();
+  }
+}
+
+TEST_F(ScaledScreenTest, TheZoomWindowReadsOutThePixelUnderEveryDevicePixel) {
+  Click("BtnCreate");
+  Choose("MnuZoom");
+  auto* zoom = m_window->findChild<ZoomWindow*>("ZoomWindow");
+  ASSERT_NE(zoom, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(zoom));
+  auto* view = zoom->findChild<QWidget*>("ZoomView");
+  auto* readout = zoom->findChild<QLabel*>("ZoomReadout");
+  const QPoint pixel(Model().PartX[figure::kBody] + 10, Model().PartY[figure::kBody] + 8);
+  for (const int scale : {1, 3}) {
+    zoom->SetZoom(scale);
+    const QPoint origin = view->mapTo(zoom, QPoint(0, 0));
+    // The device pixels of the canvas pixel's square of scale x scale logical pixels.
+    std::vector<int> columns, rows;
+    for (int i = 0; i < scale; ++i) {
+      for (const int d : DevicePixelsOf(origin.x(), pixel.x() * scale + i)) columns.push_back(d);
+      for (const int d : DevicePixelsOf(origin.y(), pixel.y() * scale + i)) rows.push_back(d);
+    }
+    // The corners of the square; a pointer that does not move is not reported again.
+    const std::set<int> cornerColumns = {columns.front(), columns.back()};
+    const std::set<int> cornerRows = {rows.front(), rows.back()};
+    for (const int dx : cornerColumns) {
+      for (const int dy : cornerRows) {
+        readout->clear();
+        const QPointF local = QPointF(dx, dy) / Ratio();
+        qt_handleMouseEvent(zoom->windowHandle(), local, zoom->windowHandle()->mapToGlobal(local),
+                            Qt::NoButton, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier,
+                            ++m_time);
+        EXPECT_EQ(readout->text(), Caption(pixel.x(), pixel.y()) + "  Body")
+            << "zoom " << scale << ", device pixel " << dx << "," << dy << " at ratio " << Ratio();
+      }
+    }
   }
 }
 

@@ -1,0 +1,172 @@
+// The new dialogs on their own: the creature picker on the sample game, the Export dialog and
+// the save dialog that offers PNG.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <functional>
+#include <map>
+
+#include "app/creature_picker.h"
+#include "app/export_dialog.h"
+#include "app/user_dialogs.h"
+#include "gamedata/inventory.h"
+#include "tests/support/game_folder_writer.h"
+
+namespace limbrig::app {
+namespace {
+
+// Every selectable row of the picker with the name of its heading, "Creatures (3)/ABCD" or
+// "Breeds (48)/Male Norn/Adult, breed 2".
+std::vector<std::pair<QString, QTreeWidgetItem*>> Rows(QTreeWidget* tree) {
+  std::vector<std::pair<QString, QTreeWidgetItem*>> rows;
+  std::function<void(QTreeWidgetItem*, const QString&)> walk = [&](QTreeWidgetItem* item,
+                                                                   const QString& path) {
+    const QString name = path.isEmpty() ? item->text(0) : path + "/" + item->text(0);
+    if (item->childCount() == 0) rows.emplace_back(name, item);
+    for (int i = 0; i < item->childCount(); ++i) walk(item->child(i), name);
+  };
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i), QString());
+  return rows;
+}
+
+#ifdef LIMBRIG_SAMPLE_GAME
+TEST(CreaturePickerTest, ListsTheSampleGamesCreaturesAndBreedsAndReturnsTheChoice) {
+  gamedata::GameFiles files;
+  const gamedata::Inventory inventory = gamedata::TakeInventory(files, LIMBRIG_SAMPLE_GAME);
+  ASSERT_FALSE(inventory.message);
+  CreaturePicker picker(nullptr, inventory);
+  auto* tree = picker.findChild<QTreeWidget*>("CreatureTree");
+  ASSERT_NE(tree, nullptr);
+  const auto rows = Rows(tree);
+  ASSERT_EQ(rows.size(), inventory.creatures.size() + inventory.breeds.size());
+
+  std::map<QString, QTreeWidgetItem*> byName(rows.begin(), rows.end());
+  const QString creatures = QStringLiteral("Creatures (%1)/").arg(inventory.creatures.size());
+  const QString breeds = QStringLiteral("Breeds (%1)/").arg(inventory.breeds.size());
+  for (const gamedata::InventoryCreature& creature : inventory.creatures) {
+    EXPECT_TRUE(byName.count(creatures + QString::fromStdString(creature.moniker)))
+        << creature.moniker;
+  }
+  struct Pick {
+    QString row;
+    CreatureChoice chosen;
+  };
+  const Pick picks[] = {
+      {breeds + "Male Norn/Adult, breed 2", {"2", false, false, 0, 3}},
+      {breeds + "Female Grendel/Child, breed 1", {"1", false, true, 1, 1}},
+      {creatures + QString::fromStdString(inventory.creatures.front().moniker),
+       {QString::fromStdString(inventory.creatures.front().moniker), true, false, 0, 3}},
+  };
+  for (const Pick& pick : picks) {
+    SCOPED_TRACE(pick.row.toStdString());
+    ASSERT_TRUE(byName.count(pick.row));
+    tree->setCurrentItem(byName[pick.row]);
+    const std::optional<CreatureChoice> chosen = picker.Chosen();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->breedOrMoniker, pick.chosen.breedOrMoniker);
+    EXPECT_EQ(chosen->isMoniker, pick.chosen.isMoniker);
+    if (!pick.chosen.isMoniker) {
+      EXPECT_EQ(chosen->female, pick.chosen.female);
+      EXPECT_EQ(chosen->species, pick.chosen.species);
+      EXPECT_EQ(chosen->age, pick.chosen.age);
+    }
+    EXPECT_TRUE(picker.findChild<QPushButton*>("CreatureOpen")->isEnabled());
+  }
+  // A heading picks nothing.
+  tree->setCurrentItem(tree->topLevelItem(1));
+  EXPECT_FALSE(picker.Chosen());
+  EXPECT_FALSE(picker.findChild<QPushButton*>("CreatureOpen")->isEnabled());
+  EXPECT_EQ(byName[breeds + "Male Norn/Adult, breed 2"]->text(1), "complete");
+}
+#endif
+
+TEST(CreaturePickerTest, ACreatureWithoutASpriteFileCannotBePicked) {
+  testsupport::TempFolder temp;
+  testsupport::GameFolderBuilder game(temp.path() / "game");
+  game.WriteStandardBreed("032");
+  game.WriteGenome("NOSP", testsupport::Bytes{'g', 'e', 'n', 'e'});
+  gamedata::GameFiles files;
+  const gamedata::Inventory inventory = gamedata::TakeInventory(files, game.GamePath());
+  ASSERT_EQ(inventory.creatures.size(), 1u);
+  CreaturePicker picker(nullptr, inventory);
+  const auto rows = Rows(picker.findChild<QTreeWidget*>("CreatureTree"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].first, "Creatures (1)/NOSP");
+  EXPECT_EQ(rows[0].second->text(1), "genome, no sprite file");
+  EXPECT_FALSE(rows[0].second->flags() & Qt::ItemIsSelectable);
+}
+
+TEST(ExportDialogTest, StartsFromItsOptionsAndEnablesWhatTheKindUses) {
+  const ExportOptions start{ExportKind::kHeadSheet, 3, 6, 150, QStringLiteral("/tmp/heads.png")};
+  ExportDialog dialog(nullptr, start);
+  const ExportOptions shown = dialog.Options();
+  EXPECT_EQ(shown.kind, ExportKind::kHeadSheet);
+  EXPECT_EQ(shown.scale, 3);
+  EXPECT_EQ(shown.columns, 6);
+  EXPECT_EQ(shown.frameMilliseconds, 150);
+  EXPECT_EQ(shown.path, "/tmp/heads.png");
+
+  auto* kind = dialog.findChild<QComboBox*>("ExportKind");
+  auto* columns = dialog.findChild<QSpinBox*>("ExportColumns");
+  auto* frameTime = dialog.findChild<QSpinBox*>("ExportFrameTime");
+  const std::tuple<ExportKind, bool, bool> uses[] = {
+      {ExportKind::kPicture, false, false},      {ExportKind::kPoseSheet, true, false},
+      {ExportKind::kHeadSheet, true, false},     {ExportKind::kPoseAnimation, false, true},
+      {ExportKind::kHeadAnimation, false, true},
+  };
+  for (const auto& [which, usesColumns, usesFrames] : uses) {
+    kind->setCurrentIndex(kind->findData(static_cast<int>(which)));
+    EXPECT_EQ(dialog.Options().kind, which);
+    EXPECT_EQ(columns->isEnabled(), usesColumns);
+    EXPECT_EQ(frameTime->isEnabled(), usesFrames);
+  }
+  auto* scale = dialog.findChild<QSpinBox*>("ExportScale");
+  EXPECT_EQ(scale->minimum(), 1);
+  EXPECT_EQ(scale->maximum(), 16);
+  dialog.findChild<QLineEdit*>("ExportPath")->clear();
+  EXPECT_FALSE(dialog.findChild<QPushButton*>("ExportAccept")->isEnabled());
+}
+
+TEST(ExportPathTest, AddsTheKindsExtensionOrRefusesAnother) {
+  const std::tuple<ExportKind, const char*, std::optional<QString>> cases[] = {
+      {ExportKind::kPicture, "/o/norn", "/o/norn.png"},
+      {ExportKind::kPicture, "/o/norn.PNG", "/o/norn.PNG"},
+      {ExportKind::kPoseAnimation, "/o/walk", "/o/walk.gif"},
+      {ExportKind::kHeadAnimation, "/o/walk.gif", "/o/walk.gif"},
+      {ExportKind::kPoseSheet, "/o/sheet.gif", std::nullopt},
+      {ExportKind::kPoseAnimation, "/o/walk.png", std::nullopt},
+      {ExportKind::kPicture, "/o/", std::nullopt},
+  };
+  for (const auto& [kind, path, expected] : cases) {
+    EXPECT_EQ(ExportPathOf({kind, 1, 0, 100, QString::fromLatin1(path)}), expected) << path;
+  }
+}
+
+TEST(SaveFileDialogTest, WithPngOffersThreeFiltersAndTheChosenFiltersExtension) {
+  testsupport::TempFolder temp;
+  SaveFileDialog dialog(nullptr, QString::fromStdString(temp.path().string()),
+                        SaveFileDialog::Filters::kWithPng);
+  EXPECT_EQ(dialog.nameFilters(), (QStringList{"Windows Bitmap (*.BMP)", "Creatures Sprite (*.SPR)",
+                                               "PNG Image (*.PNG)"}));
+  EXPECT_EQ(dialog.SelectedFilter(), SaveFilter::kBmp);
+  EXPECT_EQ(dialog.defaultSuffix(), "bmp");
+  const std::pair<int, SaveFilter> filters[] = {
+      {2, SaveFilter::kPng}, {1, SaveFilter::kSpr}, {0, SaveFilter::kBmp}};
+  for (const auto& [position, filter] : filters) {
+    dialog.selectNameFilter(dialog.nameFilters()[position]);
+    emit dialog.filterSelected(dialog.nameFilters()[position]);
+    EXPECT_EQ(dialog.SelectedFilter(), filter);
+  }
+  dialog.selectNameFilter(dialog.nameFilters()[2]);
+  emit dialog.filterSelected(dialog.nameFilters()[2]);
+  EXPECT_EQ(dialog.defaultSuffix(), "png");
+}
+
+}  // namespace
+}  // namespace limbrig::app
