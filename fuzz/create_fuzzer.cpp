@@ -89,7 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path game = ScratchFolder() / "Creatures";
   std::filesystem::create_directories(game);
   for (const GameFile& file : input.files) {
-    WriteScratchFile(game / RelativePathOf(input, file), file.bytes);
+    const std::filesystem::path path = game / RelativePathOf(input, file);
+    if (file.unreadable) {
+      WriteUnreadableScratchFile(path);
+    } else {
+      WriteScratchFile(path, file.bytes);
+    }
   }
   BackdateScratchFolders();
 

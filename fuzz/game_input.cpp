@@ -86,6 +86,7 @@ GameInput ParseGameInput(std::span<const std::uint8_t> data) {
     GameFile file;
     file.kind = static_cast<FileKind>(rest[0] & 3);
     file.lowerCase = (rest[0] & 4) != 0;
+    file.unreadable = (rest[0] & 8) != 0;
     file.part = 1 + rest[1] % 12;
     file.age = DigitOf(rest[2], 7);
     file.breed = DigitOf(rest[3], 10);
@@ -104,8 +105,8 @@ std::vector<std::uint8_t> PackGameInput(const GameInput& input) {
   std::vector<std::uint8_t> out(header.begin(), header.end());
   for (const GameFile& file : input.files) {
     const std::size_t length = std::min<std::size_t>(file.bytes.size(), 0xFFFF);
-    out.push_back(
-        static_cast<std::uint8_t>(static_cast<int>(file.kind) | (file.lowerCase ? 4 : 0)));
+    out.push_back(static_cast<std::uint8_t>(static_cast<int>(file.kind) | (file.lowerCase ? 4 : 0) |
+                                            (file.unreadable ? 8 : 0)));
     out.push_back(static_cast<std::uint8_t>(file.part - 1));
     out.push_back(static_cast<std::uint8_t>(file.age - '0'));
     out.push_back(static_cast<std::uint8_t>(file.breed - '0'));

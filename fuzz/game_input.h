@@ -15,7 +15,8 @@
 //     29-76   the X and Y adjustments of parts 1 to 12, 16-bit little-endian
 //   then files, each:
 //     0       bits 0-1 the kind: attachment, part sprite, creature sprite, genome;
-//             bit 2 set: the file's name in lower case
+//             bit 2 set: the file's name in lower case; bit 3 set: the file is there but
+//             cannot be read (its bytes are not used)
 //     1-3     part letter (modulo 12), age character (modulo 7), breed character (modulo 10)
 //     4-5     the length, 16-bit little-endian, cut to what remains
 //     then the file's bytes
@@ -45,6 +46,7 @@ struct GameFile {
   char breed = '0';
   bool lowerCase = false;
   std::vector<std::uint8_t> bytes;
+  bool unreadable = false;
 };
 
 // How the game path is typed: as the host writes it, with a separator at its end, or with the

@@ -269,6 +269,17 @@ void SeedWriter::CreateSeeds() {
   }
   Write("create", "moniker-abcd", PackGameInput(creature));
 
+  // The creature with a genome, an arm's attachment file and the part sprite of a breed's leg
+  // that are there but cannot be read, then a Create by breed.
+  GameInput unreadable = creature;
+  unreadable.createTwice = true;
+  for (GameFile& file : unreadable.files) {
+    file.unreadable = file.kind == FileKind::kGenome || file.part == 10;
+  }
+  AddPartFiles(unreadable, "032", true);
+  unreadable.files.back().unreadable = true;
+  Write("create", "unreadable-files", PackGameInput(unreadable));
+
   // The same creature, then a Create by breed on the same figure, whose sprites are missing.
   GameInput twice = creature;
   twice.createTwice = true;

@@ -50,6 +50,8 @@ void BackdateScratchFolders() {
 
 void WriteScratchFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
   std::filesystem::create_directories(file.parent_path());
+  // Never write through a link that an earlier file of the same name left.
+  std::filesystem::remove(file);
   std::FILE* out = std::fopen(file.c_str(), "wb");
   const bool written =
       out != nullptr &&
@@ -59,6 +61,12 @@ void WriteScratchFile(const std::filesystem::path& file, std::span<const std::ui
     std::fprintf(stderr, "cannot write %s\n", file.c_str());
     std::abort();
   }
+}
+
+void WriteUnreadableScratchFile(const std::filesystem::path& file) {
+  std::filesystem::create_directories(file.parent_path());
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink("/proc/self/mem", file);
 }
 
 }  // namespace limbrig::fuzz

@@ -21,8 +21,12 @@ void ClearScratchFolder();
 // listed again at every lookup, which is not what a game folder on a user's disk costs.
 void BackdateScratchFolders();
 
-// Writes `bytes` to `file`, creating its folders; aborts when the file cannot be written, since
-// a harness that cannot set up its files tests nothing.
+// Writes `bytes` to `file`, creating its folders and replacing whatever was there; aborts when
+// the file cannot be written, since a harness that cannot set up its files tests nothing.
 void WriteScratchFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+// Puts a file at `file` that is there but cannot be read: a link to /proc/self/mem, an ordinary
+// file whose first bytes fail to read ("Input/output error").
+void WriteUnreadableScratchFile(const std::filesystem::path& file);
 
 }  // namespace limbrig::fuzz
