@@ -512,8 +512,13 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::CaseName());
 
 // Root reads every file whatever its permission bits, so for root the load runs in a child
-// process that has become the user "nobody".
+// process that has become the user "nobody"; where root cannot become another user (a
+// container without that right), the test is skipped.
 TEST_F(LoadBreedTest, FilesWithoutReadPermissionAreReportedWithTheReason) {
+  if (!testsupport::RunInChild([] { return std::string(); },
+                               testsupport::ChildUser::kWherePermissionsHold)) {
+    GTEST_SKIP() << "no child process can run without root's rights here";
+  }
   fs::permissions(m_temp.path(), fs::perms::owner_all | fs::perms::group_read |
                                      fs::perms::group_exec | fs::perms::others_read |
                                      fs::perms::others_exec);
@@ -528,7 +533,7 @@ TEST_F(LoadBreedTest, FilesWithoutReadPermissionAreReportedWithTheReason) {
         return warnings;
       },
       testsupport::ChildUser::kWherePermissionsHold);
-  ASSERT_TRUE(run) << "the load could not run as a user without root's rights";
+  ASSERT_TRUE(run);
   EXPECT_EQ(run->output, "cannot read attachment file " + PathText(attach) +
                              " (Permission denied): the Left hip is treated as missing\n"
                              "cannot read sprite file " +
