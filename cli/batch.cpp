@@ -13,9 +13,9 @@ bool IsSkipped(const std::string& line) {
 }
 
 enum class LineRead {
-  kLine,      // a whole line, without its end
-  kTooLong,   // a line longer than kMaxBatchLineBytes, read to its end and dropped
-  kUnending,  // no line end within kMaxBatchLineBytes + kMaxSkippedLineBytes bytes
+  kLine,     // a whole line, without its end
+  kTooLong,  // a line longer than kMaxBatchLineBytes, read to its end and dropped
+  kNotText,  // a line longer than kMaxBatchLineBytes with a NUL byte; read no further
   kEnd,
 };
 
@@ -25,13 +25,15 @@ LineRead ReadLine(std::istream& in, std::string& line) {
   line.clear();
   std::size_t length = 0;
   bool any = false;
+  bool nul = false;
   for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
     any = true;
     if (c == '\n') break;
+    nul = nul || c == 0;
     if (++length <= kMaxBatchLineBytes) {
       line += static_cast<char>(c);
-    } else if (length > kMaxBatchLineBytes + kMaxSkippedLineBytes) {
-      return LineRead::kUnending;
+    } else if (nul) {
+      return LineRead::kNotText;
     }
   }
   if (!any) return LineRead::kEnd;
@@ -76,8 +78,8 @@ int RunBatch(std::istream& lines, Renderer& renderer, std::ostream& out, std::os
     const LineRead read = ReadLine(lines, line);
     if (read == LineRead::kEnd) break;
     const std::string prefix = "line " + std::to_string(number) + ": ";
-    if (read == LineRead::kUnending) {
-      err << prefix << "no line end within " << (kMaxBatchLineBytes + kMaxSkippedLineBytes) / kMiB
+    if (read == LineRead::kNotText) {
+      err << prefix << "a NUL byte in a line of more than " << kMaxBatchLineBytes / kMiB
           << " MiB: this is not a batch of text lines, so reading stopped\n";
       return 1;
     }

@@ -10,15 +10,14 @@ namespace limbrig::cli {
 
 // The longest batch line, in bytes without its end; a longer line is reported and skipped.
 inline constexpr std::size_t kMaxBatchLineBytes = std::size_t{1} << 20;
-// How far past kMaxBatchLineBytes a line may run before the input is taken for something that
-// is not text at all (a device such as /dev/zero, a binary file) and reading stops.
-inline constexpr std::size_t kMaxSkippedLineBytes = std::size_t{16} << 20;
 
 // Runs every line of a batch that is not blank and is not a comment (first non-blank character
 // "#") as one render. Size labels go to `out` in order; a failing line reports "line N: " and
 // its message to `err` and the rest still run. A line longer than kMaxBatchLineBytes, with more
 // than kMaxLineWords words or with a NUL byte is such a failing line; reading never holds more
-// than one line of at most kMaxBatchLineBytes. Returns the exit status: 1 if any line failed,
+// than one line of at most kMaxBatchLineBytes. A line that is both longer than that and holds a
+// NUL byte is no text at all (a device such as /dev/zero, a sparse or binary file): reading
+// stops there. Returns the exit status: 1 if any line failed,
 // else kNothingDrawnStatus if any line drew nothing under --strict.
 int RunBatch(std::istream& lines, Renderer& renderer, std::ostream& out, std::ostream& err);
 

@@ -118,8 +118,8 @@ part wins; --option=value works as well as --option value):
                       quotes. Nothing is expanded. Blank lines and lines starting with # are
                       skipped; a failing line is reported as "line N: ..." and the others
                       still run. So is a line longer than 1 MiB, with more than 4096 words or
-                      with a NUL byte; input with no line end within 17 MiB (such as
-                      /dev/zero) is no batch, and reading stops there.
+                      with a NUL byte; a line that is both (as in /dev/zero or a binary
+                      file) shows the input is no text, and reading stops there.
                         limbrig-render --batch renders.txt
                         make-lines | limbrig-render --batch -
                       where renders.txt holds lines such as

@@ -189,7 +189,8 @@ TEST_F(BatchCli, OverlongLinesNulBytesAndTooManyWordsAreLineErrors) {
                                  render + std::string("c\0.spr\n", 7) +                  // 4
                                  manyWords + render + "e.spr\n" +                        // 5
                                  "#" + std::string(cli::kMaxBatchLineBytes - 1, 'y') + "\n" +
-                                 render + "d.spr");  // 7, without a line end
+                                 std::string(20 << 20, 'z') + "\n" +  // 7
+                                 render + "d.spr");                   // 8, without a line end
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, kStandardSize + kStandardSize + kStandardSize);
   EXPECT_EQ(run.err,
@@ -197,7 +198,8 @@ TEST_F(BatchCli, OverlongLinesNulBytesAndTooManyWordsAreLineErrors) {
             "line 4: a NUL byte at column " +
                 std::to_string(render.size() + 2) +
                 "; batch lines are text\n"
-                "line 5: more than 4096 words in one line\n");
+                "line 5: more than 4096 words in one line\n"
+                "line 7: longer than 1 MiB; the line was skipped\n");
   for (const char* written : {"a.spr", "b.spr", "d.spr"}) EXPECT_TRUE(Exists(written)) << written;
   for (const char* refused : {"c", "c.spr", "e.spr"}) EXPECT_FALSE(Exists(refused)) << refused;
 }
@@ -211,7 +213,8 @@ TEST_F(BatchCli, InputThatIsNotTextStopsAtOnceInBoundedMemory) {
   testsupport::WriteText(afterALine, "'" + Game() + "' 2 first.spr\n");
   fs::resize_file(afterALine, std::uintmax_t{4} << 30);
   const std::string stopped =
-      ": no line end within 17 MiB: this is not a batch of text lines, so reading stopped\n";
+      ": a NUL byte in a line of more than 1 MiB: this is not a batch of text lines, so reading "
+      "stopped\n";
   const struct {
     fs::path batch;
     std::string out;
@@ -225,11 +228,13 @@ TEST_F(BatchCli, InputThatIsNotTextStopsAtOnceInBoundedMemory) {
     SCOPED_TRACE(c.batch.string());
     RunOptions options;
     options.workingFolder = m_temp.path();
+    options.measureMemory = true;
     const RunResult run = RunRender({"--batch", c.batch.string()}, options);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
-    EXPECT_LT(run.maxResidentKiB, 64 * 1024);
+    EXPECT_GT(run.peakMemoryKiB, 0);
+    EXPECT_LT(run.peakMemoryKiB, 64 * 1024);
   }
   EXPECT_TRUE(Exists("first.spr"));
 }

@@ -28,7 +28,8 @@ std::string ReadText(const fs::path& file) {
 
 // In the child: redirect the output streams, apply the limits, start the renderer.
 [[noreturn]] void StartChild(const std::vector<std::string>& args, const RunOptions& options,
-                             const fs::path& outFile, const fs::path& errFile) {
+                             const fs::path& outFile, const fs::path& errFile,
+                             const fs::path& peakFile) {
   const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) {
@@ -49,12 +50,18 @@ std::string ReadText(const fs::path& file) {
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   std::vector<char*> argv;
+  std::string measure = LIMBRIG_PEAK_MEMORY_PATH;
+  std::string peak = peakFile.string();
+  if (options.measureMemory) {
+    argv.push_back(measure.data());
+    argv.push_back(peak.data());
+  }
   std::string program = LIMBRIG_RENDER_PATH;
   argv.push_back(program.data());
   std::vector<std::string> copies = args;
   for (std::string& arg : copies) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  execv(program.c_str(), argv.data());
+  execv(argv[0], argv.data());
   _exit(127);
 }
 
@@ -64,14 +71,14 @@ RunResult RunRender(const std::vector<std::string>& args, const RunOptions& opti
   const testsupport::TempFolder streams;
   const fs::path outFile = streams.path() / "stdout";
   const fs::path errFile = streams.path() / "stderr";
+  const fs::path peakFile = streams.path() / "peak";
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-  if (child == 0) StartChild(args, options, outFile, errFile);
+  if (child == 0) StartChild(args, options, outFile, errFile, peakFile);
   int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child) throw std::runtime_error("wait4 failed");
+  if (waitpid(child, &status, 0) != child) throw std::runtime_error("waitpid failed");
   RunResult result;
-  result.maxResidentKiB = usage.ru_maxrss;
+  if (options.measureMemory) result.peakMemoryKiB = std::stol(ReadText(peakFile));
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = ReadText(outFile);
   result.err = ReadText(errFile);

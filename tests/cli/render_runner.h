@@ -14,15 +14,16 @@ using Bytes = std::vector<std::uint8_t>;
 
 struct RunResult {
   int exitCode = -1;
-  std::string out;          // everything written to stdout
-  std::string err;          // everything written to stderr
-  long maxResidentKiB = 0;  // the most memory the process held at once
+  std::string out;         // everything written to stdout
+  std::string err;         // everything written to stderr
+  long peakMemoryKiB = 0;  // the most memory it held at once, with RunOptions::measureMemory
 };
 
 struct RunOptions {
   std::filesystem::path workingFolder;  // empty: the test's own
   long fileSizeLimit = 0;               // bytes a file may grow to; 0 for no limit
   std::filesystem::path standardInput;  // the file read as standard input; empty: inherited
+  bool measureMemory = false;           // run it through limbrig-peak-memory
   std::vector<std::pair<std::string, std::string>> environment;  // variables set for the run
 };
 
