@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace limbrig::app {
@@ -59,6 +60,13 @@ CreaturePicker::CreaturePicker(QWidget* parent, const gamedata::Inventory& inven
   AddCreatures(inventory);
   AddBreeds(inventory);
   m_tree->expandAll();
+  // The first row that can be opened starts selected, so Return opens it.
+  for (QTreeWidgetItemIterator row(m_tree); *row; ++row) {
+    if ((*row)->data(0, kChoiceRole).isValid()) {
+      m_tree->setCurrentItem(*row);
+      break;
+    }
+  }
   m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
   auto* hint = new QLabel(tr("Pick a creature or a breed; Create then draws it."));
@@ -79,7 +87,7 @@ CreaturePicker::CreaturePicker(QWidget* parent, const gamedata::Inventory& inven
   connect(m_tree, &QTreeWidget::itemActivated, this, [this] {
     if (Chosen()) accept();
   });
-  m_open->setEnabled(false);
+  m_open->setEnabled(Chosen().has_value());
   m_tree->setFocus();
 }
 

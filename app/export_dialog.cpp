@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -100,6 +101,18 @@ ExportOptions ExportDialog::Options() const {
   options.frameMilliseconds = m_frameTime->value();
   options.path = m_path->text();
   return options;
+}
+
+void ExportDialog::accept() {
+  const std::optional<QString> path = ExportPathOf(Options());
+  if (path && QFileInfo::exists(*path)) {
+    const auto answer = QMessageBox::question(
+        this, windowTitle(),
+        tr("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(*path)),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes) return;
+  }
+  QDialog::accept();
 }
 
 void ExportDialog::UpdateEnabledStates() {

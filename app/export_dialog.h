@@ -21,6 +21,9 @@ class ExportDialog : public QDialog {
 
   ExportOptions Options() const;
 
+  // Asks before an existing file of the name is replaced.
+  void accept() override;
+
  private:
   void UpdateEnabledStates();
   void Browse();

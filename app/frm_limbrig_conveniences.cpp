@@ -247,6 +247,8 @@ void FrmLimbrig::ExportPicture() {
 void FrmLimbrig::ShowZoomWindow() {
   if (m_zoom == nullptr) {
     m_zoom = new ZoomWindow(this, m_colors);
+    // Beside the main window, unless it remembers a place of its own.
+    m_zoom->move(frameGeometry().topRight() + QPoint(8, 0));
     if (m_settings) {
       m_zoom->restoreGeometry(m_settings->value(kZoomGeometryKey).toByteArray());
       m_zoom->SetZoom(m_settings->value(kZoomScaleKey, m_zoom->Zoom()).toInt());

@@ -240,6 +240,15 @@ TEST_F(FileMenuTest, OpenCreatureListsTheGameAndCreatesTheChoice) {
   EXPECT_EQ(m_scripted->inventoriesShown.size(), 2u);
 }
 
+TEST_F(FileMenuTest, OpenSampleGameSaysSoWhenTheProgramHasNone) {
+  // The test program lies where no sample game is installed beside it.
+  ReplaceText("TxtCreaturesPath", "kept");
+  Find<QAction>("MnuOpenSampleGame")->trigger();
+  EXPECT_EQ(MessageTexts(),
+            std::vector<std::string>{"The sample game that comes with Limbrig was not found."});
+  EXPECT_EQ(Text("TxtCreaturesPath"), "kept");
+}
+
 TEST_F(FileMenuTest, AboutNamesTheVersionAndTheLicence) {
   Find<QAction>("MnuAbout")->trigger();
   ASSERT_EQ(m_dialogs->messages.size(), 1u);

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <map>
@@ -45,6 +48,10 @@ TEST(CreaturePickerTest, ListsTheSampleGamesCreaturesAndBreedsAndReturnsTheChoic
   ASSERT_NE(tree, nullptr);
   const auto rows = Rows(tree);
   ASSERT_EQ(rows.size(), inventory.creatures.size() + inventory.breeds.size());
+
+  // The first creature starts selected, so Return opens it.
+  ASSERT_TRUE(picker.Chosen());
+  EXPECT_EQ(picker.Chosen()->breedOrMoniker.toStdString(), inventory.creatures.front().moniker);
 
   std::map<QString, QTreeWidgetItem*> byName(rows.begin(), rows.end());
   const QString creatures = QStringLiteral("Creatures (%1)/").arg(inventory.creatures.size());
@@ -131,6 +138,27 @@ TEST(ExportDialogTest, StartsFromItsOptionsAndEnablesWhatTheKindUses) {
   EXPECT_EQ(scale->maximum(), 16);
   dialog.findChild<QLineEdit*>("ExportPath")->clear();
   EXPECT_FALSE(dialog.findChild<QPushButton*>("ExportAccept")->isEnabled());
+}
+
+TEST(ExportDialogTest, AsksBeforeReplacingAFile) {
+  testsupport::TempFolder temp;
+  testsupport::WriteBytes(temp.path() / "old.png", testsupport::Bytes{1});
+  const QString typed = QString::fromStdString((temp.path() / "old").string());
+  for (const auto& [answer, accepted] :
+       {std::pair{QMessageBox::No, false}, std::pair{QMessageBox::Yes, true}}) {
+    ExportDialog dialog(nullptr, {ExportKind::kPicture, 1, 0, 100, typed});
+    dialog.show();
+    QString asked;
+    QTimer::singleShot(0, [&asked, answer = answer] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        asked = box->text();
+        box->button(answer)->click();
+      }
+    });
+    dialog.accept();
+    EXPECT_EQ(dialog.result() == QDialog::Accepted, accepted);
+    EXPECT_TRUE(asked.contains("old.png already exists")) << asked.toStdString();
+  }
 }
 
 TEST(ExportPathTest, AddsTheKindsExtensionOrRefusesAnother) {
