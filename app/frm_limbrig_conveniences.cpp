@@ -201,6 +201,7 @@ void FrmLimbrig::OpenCreature() {
 
 void FrmLimbrig::RememberFolder(const QString& folder) {
   if (folder.trimmed().isEmpty()) return;
+  if (!m_recentFolders.isEmpty() && m_recentFolders.first() == folder) return;
   m_recentFolders.removeAll(folder);
   m_recentFolders.prepend(folder);
   while (m_recentFolders.size() > kRecentFolderCount) m_recentFolders.removeLast();

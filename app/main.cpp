@@ -25,7 +25,8 @@ void AddOptions(QCommandLineParser& options) {
   options.addVersionOption();
   options.addPositionalArgument(
       QStringLiteral("GAME_FOLDER"),
-      QStringLiteral("The game's folder, put into the Game Path box (default %1).")
+      QStringLiteral("The game's folder, put into the Game Path box (default: the one of the "
+                     "last run, else %1).")
           .arg(QString::fromLatin1(limbrig::app::kDefaultGamePath)),
       QStringLiteral("[GAME_FOLDER]"));
 }
