@@ -31,21 +31,23 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// Copies the sample adult's files into lower-case names and fills the images folder up to
-// `fileCount` files. The folders are dated in the past, as an installed game's are.
-fs::path MakeGame(std::size_t fileCount) {
+// Copies the sample adult's files, into lower-case names unless `sameCase`, and fills the
+// images folder up to `fileCount` files. The folders are dated in the past, as an installed
+// game's are.
+fs::path MakeGame(std::size_t fileCount, bool sameCase = false) {
   const fs::path sample = LIMBRIG_SAMPLE_GAME;
   const fs::path game = fs::temp_directory_path() / ("limbrig-bench-" + std::to_string(fileCount));
   fs::remove_all(game);
-  const fs::path bodyData = game / "body data";
-  const fs::path images = game / "images";
+  const auto caseOf = [&](std::string name) { return sameCase ? name : Lower(name); };
+  const fs::path bodyData = game / caseOf("Body Data");
+  const fs::path images = game / caseOf("Images");
   fs::create_directories(bodyData);
   fs::create_directories(images);
   std::size_t count = 0;
   for (char letter = 'A'; letter <= 'L'; ++letter) {
     const std::string stem{letter, '0', '3', '2'};
-    fs::copy_file(sample / "Body Data" / (stem + ".att"), bodyData / Lower(stem + ".att"));
-    fs::copy_file(sample / "Images" / (stem + ".spr"), images / Lower(stem + ".spr"));
+    fs::copy_file(sample / "Body Data" / (stem + ".att"), bodyData / caseOf(stem + ".att"));
+    fs::copy_file(sample / "Images" / (stem + ".spr"), images / caseOf(stem + ".spr"));
     ++count;
   }
   for (; count < fileCount; ++count) {
@@ -86,9 +88,9 @@ void BM_FirstCreateInFolder(benchmark::State& state) {
 }
 
 // One render per process, as a user's script runs limbrig-render: start-up, the render and the
-// file written.
+// file written. With the names in the game's own letter case no folder needs to be listed.
 void BM_RenderProcessInFolder(benchmark::State& state) {
-  const fs::path game = MakeGame(static_cast<std::size_t>(state.range(0)));
+  const fs::path game = MakeGame(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
   const std::string gamePath = game.string();
   const fs::path picture = fs::temp_directory_path() / "limbrig-bench-process.png";
   const std::string output = picture.string();
@@ -115,8 +117,8 @@ void BM_RenderProcessInFolder(benchmark::State& state) {
 BENCHMARK(BM_CreateThroughFolderIndex)->Arg(50)->Arg(5000)->Arg(50000);
 BENCHMARK(BM_FirstCreateInFolder)->Arg(50)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderProcessInFolder)
-    ->Arg(50)
-    ->Arg(50000)
+    ->ArgNames({"files", "same_case"})
+    ->ArgsProduct({{50, 50000}, {0, 1}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

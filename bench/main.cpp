@@ -35,7 +35,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
     Ratio("first render, 50,000-file Images folder / 50-file", "BM_FirstCreateInFolder/50000",
           "BM_FirstCreateInFolder/50", "x");
     Ratio("one limbrig-render process, 50,000-file Images folder / 50-file",
-          "BM_RenderProcessInFolder/50000/real_time", "BM_RenderProcessInFolder/50/real_time", "x");
+          "BM_RenderProcessInFolder/files:50000/same_case:0/real_time",
+          "BM_RenderProcessInFolder/files:50/same_case:0/real_time", "x");
+    Ratio("the same, names in the game's own letter case",
+          "BM_RenderProcessInFolder/files:50000/same_case:1/real_time",
+          "BM_RenderProcessInFolder/files:50/same_case:1/real_time", "x");
     Ratio("later renders, 5,000-file Images folder / 50-file", "BM_CreateThroughFolderIndex/5000",
           "BM_CreateThroughFolderIndex/50", "x");
     Ratio("later renders, 50,000-file Images folder / 50-file", "BM_CreateThroughFolderIndex/50000",
