@@ -93,6 +93,9 @@ void FrmLimbrig::BuildConveniences() {
   BtnSave->setAutoDefault(true);
   setAttribute(Qt::WA_KeyboardFocusChange);
   setAcceptDrops(true);
+  // A text box would take a dropped folder as text; the folder goes into Game Path wherever
+  // it is dropped.
+  for (QLineEdit* box : centralWidget()->findChildren<QLineEdit*>()) box->installEventFilter(this);
   KeepClassicLook(centralWidget());
 }
 
@@ -322,6 +325,27 @@ void FrmLimbrig::closeEvent(QCloseEvent* event) {
   if (m_zoom) m_zoom->close();
   m_warningsWindow->close();
   event->accept();
+}
+
+bool FrmLimbrig::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (!DroppedFolder(drag->mimeData())) break;
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (!DroppedFolder(drop->mimeData())) break;
+      dropEvent(drop);
+      return true;
+    }
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void FrmLimbrig::dragEnterEvent(QDragEnterEvent* event) {

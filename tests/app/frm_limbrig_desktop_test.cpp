@@ -65,18 +65,30 @@ TEST_F(DesktopTest, ADroppedFolderFillsGamePath) {
         QUrl::fromLocalFile(QString::fromStdString(m_temp.path().string()))},
        false},
   };
-  for (const DropCase& c : cases) {
-    ReplaceText("TxtCreaturesPath", "before");
-    QMimeData data;
-    data.setUrls(c.urls);
-    const QPoint at = m_window->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(m_window.get(), &enter);
-    EXPECT_EQ(enter.isAccepted(), c.accepted) << c.urls.first().toString().toStdString();
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(m_window.get(), &drop);
-    EXPECT_EQ(Text("TxtCreaturesPath"),
-              c.accepted ? QString::fromStdString(folder.string()) : QStringLiteral("before"));
+  // On the window itself, and on a text box, which would otherwise take the folder as text.
+  for (QWidget* target :
+       {static_cast<QWidget*>(m_window.get()), static_cast<QWidget*>(Box("TxtFilename"))}) {
+    for (const DropCase& c : cases) {
+      ReplaceText("TxtCreaturesPath", "before");
+      ReplaceText("TxtFilename", "2");
+      QMimeData data;
+      data.setUrls(c.urls);
+      data.setText(c.urls.first().toString());
+      const QPoint at = target->rect().center();
+      QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &enter);
+      const std::string trace =
+          target->objectName().toStdString() + " " + c.urls.first().toString().toStdString();
+      // A text box still takes what is not a folder as text.
+      if (target == m_window.get()) {
+        EXPECT_EQ(enter.isAccepted(), c.accepted) << trace;
+      }
+      if (!c.accepted) continue;  // a refused drag is never dropped
+      QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &drop);
+      EXPECT_EQ(Text("TxtCreaturesPath"), QString::fromStdString(folder.string())) << trace;
+      EXPECT_EQ(Text("TxtFilename"), "2") << trace;
+    }
   }
 }
 
