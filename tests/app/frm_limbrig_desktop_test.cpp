@@ -40,6 +40,11 @@ TEST_F(DesktopTest, KeysRunCreatePressButtonsAndReachTheMenus) {
   QTest::keyClick(Find<QPushButton>("BtnSave"), Qt::Key_Return);
   EXPECT_TRUE(m_scripted->imageAnswers.empty());  // the save dialog was asked
 
+  // Alt and the File menu's letter open it from its own corner of the menu bar.
+  QTest::keyClick(m_window.get(), Qt::Key_F, Qt::AltModifier);
+  EXPECT_TRUE(Find<QMenu>("MnuFile")->isVisible());
+  Find<QMenu>("MnuFile")->close();
+
   Find<QComboBox>("CboPart")->setFocus();
   QTest::keyClick(m_window.get(), Qt::Key_F10);
   auto* bar = m_window->findChild<QMenuBar*>("BarFile");
