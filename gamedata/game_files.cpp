@@ -68,6 +68,19 @@ std::optional<ShortName> ParseShortName(std::string_view piece) {
   return ShortName{Upper(piece.substr(0, tilde)), ordinal};
 }
 
+#ifdef _WIN32
+// Windows matches names without regard to case, drops a trailing dot or blank, reads "a:b" as a
+// stream of "a" and expands wildcards; a name handed to it directly would not follow the rules.
+constexpr bool kHostReadsNamesItsOwnWay = true;
+bool ReadDifferentlyByHost(std::string_view piece) {
+  return piece.back() == '.' || piece.back() == ' ' ||
+         piece.find_first_of(":*?\"<>|") != std::string_view::npos;
+}
+#else
+constexpr bool kHostReadsNamesItsOwnWay = false;
+bool ReadDifferentlyByHost(std::string_view) { return false; }
+#endif
+
 // File systems keep times in ticks (milliseconds on most, two seconds on FAT), so a folder
 // may change again within the tick of its last change without its time moving on.
 bool ChangedWithinATick(fs::file_time_type stamp) {
@@ -164,10 +177,11 @@ std::optional<GameFiles::Located> GameFiles::Step(const Located& folder, std::st
 
   // A NAME~N piece is always answered by the folder's own listing, never by the host's short
   // names. Any other piece is taken as it is written when it exists and the folder has no index
-  // yet; only a miss lists the folder.
+  // yet; only a miss lists the folder. Windows reads some names in its own way, so there the
+  // listing always comes first and only a folder that cannot be listed is asked directly.
   const bool shortForm = ParseShortName(piece).has_value();
-  const FolderIndex* index = IndexOf(folder.path, shortForm);
-  if (index == nullptr && !shortForm) {
+  const FolderIndex* index = IndexOf(folder.path, shortForm || kHostReadsNamesItsOwnWay);
+  if (index == nullptr && !shortForm && !ReadDifferentlyByHost(piece)) {
     fs::path exact = folder.path / figure::PathFromUtf8(piece);
     std::error_code error;
     const fs::file_status status = fs::symlink_status(exact, error);
