@@ -58,7 +58,12 @@ std::optional<int> ParseAge(std::string_view text) {
 }
 
 // A word of the command line as a message quotes it, cut to a readable length.
-std::string Quoted(std::string_view text) { return "'" + figure::NameForMessage(text) + "'"; }
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, '\'');
+  quoted += figure::NameForMessage(text);
+  quoted += '\'';
+  return quoted;
+}
 
 // The words of a command line, one at a time, with the error of the first misuse.
 class WordParser {

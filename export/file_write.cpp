@@ -302,7 +302,10 @@ bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
 // fs::path keeps the wide form Windows wants; figure::PathFromUtf8 builds it from UTF-8 text.
 WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_t> bytes,
                                StagingFile) {
-  const std::wstring target = path.wstring();
+  // ReplaceFileW wants whole paths; a name relative to the working folder is made one.
+  std::error_code absoluteError;
+  const fs::path whole = fs::absolute(path, absoluteError);
+  const std::wstring target = (absoluteError ? path : whole).wstring();
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -316,28 +319,32 @@ WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_
   std::wstring staging;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < kNameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
-    staging = (FolderOf(path) / StagingName(random)).wstring();
+    staging = (FolderOf(fs::path(target)) / StagingName(random)).wstring();
     file = CreateFileW(staging.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (file == INVALID_HANDLE_VALUE) return Failure(path, SystemReason(GetLastError()));
 
-  bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
-  DWORD error = ok ? 0 : GetLastError();
-  if (!CloseHandle(file) && ok) {
-    ok = false;
+  bool written = WriteAll(file, bytes) && FlushFileBuffers(file);
+  DWORD error = written ? 0 : GetLastError();
+  if (!CloseHandle(file) && written) {
+    written = false;
     error = GetLastError();
   }
-  // ReplaceFileW keeps the old file's attributes and access rights on the new one.
-  if (ok) {
-    ok = exists ? ReplaceFileW(target.c_str(), staging.c_str(), nullptr,
-                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                : MoveFileExW(staging.c_str(), target.c_str(),
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!ok) error = GetLastError();
+  // ReplaceFileW keeps the old file's attributes and access rights on the new one; where it
+  // cannot (some file systems), a plain rename over the old file still replaces it whole.
+  bool placed = false;
+  if (written) {
+    placed = exists && ReplaceFileW(target.c_str(), staging.c_str(), nullptr,
+                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+    if (!placed) {
+      placed = MoveFileExW(staging.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+    if (!placed) error = GetLastError();
   }
-  if (!ok) {
+  if (!placed) {
     DeleteFileW(staging.c_str());
     return Failure(path, SystemReason(error));
   }
