@@ -140,6 +140,10 @@ void FrmLimbrig::ConnectConveniences() {
   connect(MnuQuit, &QAction::triggered, this, &QWidget::close);
   connect(MnuZoom, &QAction::triggered, this, &FrmLimbrig::ShowZoomWindow);
   connect(MnuWarnings, &QAction::triggered, this, [this] {
+    // Below the main window the first time; where the user put it after that.
+    if (!m_warningsWindow->isVisible() && !m_warningsWindow->testAttribute(Qt::WA_Moved)) {
+      m_warningsWindow->move(frameGeometry().bottomLeft() + QPoint(0, 8));
+    }
     m_warningsWindow->show();
     m_warningsWindow->raise();
   });
