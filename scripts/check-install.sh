@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Builds the release preset (with BUILD_SHARED_LIBS=ON, which must change nothing), installs it
+# into a temporary prefix and runs the installed programs from another folder on the installed
+# sample game; checks the installed manual pages, desktop entry and metainfo; then builds the
+# Debian package and runs lintian on it, where an error fails. Prints one "check: ... ok" line
+# per check passed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+version=$(sed -n 's/^project(limbrig VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+bash scripts/install-deps.sh package
+
+build=build/release
+cmake --preset release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_SHARED_LIBS=ON \
+  -DLIMBRIG_BUILD_TESTS=OFF -DLIMBRIG_BUILD_BENCH=OFF >/dev/null
+cmake --build --preset release -j "$(nproc)"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+ok() { echo "check: $* ok"; }
+fail() {
+  echo "check: $* FAILED" >&2
+  exit 1
+}
+
+# From a folder that is neither the build nor the prefix, with no display.
+mkdir "$work/elsewhere"
+cd "$work/elsewhere"
+unset DISPLAY WAYLAND_DISPLAY
+
+game=$("$prefix/bin/limbrig-render" --sample-game)
+[ "$game" = "$prefix/share/limbrig/sample-game" ] || fail "--sample-game printed '$game'"
+ok "the installed renderer finds the installed sample game"
+
+size=$("$prefix/bin/limbrig-render" --pose head=5 "$game" 2 norn.png)
+[[ $size =~ ^Image:\ [0-9]+×[0-9]+$ ]] && [ -s norn.png ] ||
+  fail "rendering the sample game: '$size'"
+"$prefix/bin/limbrig-render" --sheet ages "$game" ABCD ages.gif >/dev/null
+[ -s ages.gif ] || fail "a sheet of the sample game's creature"
+ok "the installed renderer draws the installed sample game"
+
+for program in limbrig limbrig-render; do
+  if ldd "$prefix/bin/$program" | grep -q liblimbrig; then
+    fail "$program links a library of its own build"
+  fi
+done
+ok "the installed programs need no library of the build"
+
+[ "$("$prefix/bin/limbrig" --version)" = "Limbrig $version" ] ||
+  fail "limbrig --version without a display"
+"$prefix/bin/limbrig" --help | grep -q GAME_FOLDER || fail "limbrig --help without a display"
+ok "limbrig --help and --version without a display"
+
+# The window starts on the installed sample game and stays open until it is ended.
+status=0
+QT_QPA_PLATFORM=offscreen timeout 5 "$prefix/bin/limbrig" "$game" >/dev/null 2>&1 || status=$?
+[ "$status" -eq 124 ] || fail "the installed window ended with $status"
+ok "the installed window opens"
+
+for page in limbrig limbrig-render; do
+  warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man $page: $warnings"
+done
+ok "man limbrig and man limbrig-render"
+
+desktop-file-validate "$prefix/share/applications/io.github.limbrig.Limbrig.desktop"
+appstreamcli validate --no-net "$prefix/share/metainfo/io.github.limbrig.Limbrig.metainfo.xml" \
+  >/dev/null
+[ -f "$prefix/share/icons/hicolor/scalable/apps/io.github.limbrig.Limbrig.svg" ] ||
+  fail "the icon named after the desktop entry"
+ok "desktop-file-validate and appstreamcli validate"
+
+bash -c "source /usr/share/bash-completion/bash_completion &&
+  source '$prefix/share/bash-completion/completions/limbrig-render' &&
+  complete -p limbrig-render" >/dev/null || fail "the installed completion"
+ok "the installed bash completion"
+
+cd "$repo"
+rm -f "$build"/limbrig_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/limbrig_*.deb)
+lintian --fail-on error --info "$deb"
+ok "lintian on $(basename "$deb")"
