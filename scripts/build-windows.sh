@@ -39,7 +39,7 @@ toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
 export LIMBRIG_MINGW_PREFIX="$prefix;$qt"
 mkdir -p "$cache/src" "$prefix"
 
-say() { echo "build-windows.sh: $*"; }
+say() { echo "build-windows.sh: $*" >&2; }
 
 # ---- Debian source packages ----------------------------------------------------------------
 
@@ -89,7 +89,7 @@ debian_source() {
       return
     fi
   done
-  say "cannot fetch the source of $package" >&2
+  say "cannot fetch the source of $package"
   exit 1
 }
 
