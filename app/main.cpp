@@ -10,7 +10,24 @@
 #include "app/frm_limbrig.h"
 #include "export/file_write.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
+
+// Under Wine, Qt's Windows font engines place the text of line edits above their boxes, so
+// nothing typed shows; Qt's FreeType engine draws it where it belongs. A platform the user
+// chose is left as it is.
+void UseFreeTypeUnderWine() {
+#ifdef _WIN32
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  const bool underWine = ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  if (underWine && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+  }
+#endif
+}
 
 void NameApplication() {
   QCoreApplication::setApplicationName(QStringLiteral("Limbrig"));
@@ -58,6 +75,7 @@ int main(int argc, char* argv[]) {
   }
 
   limbrig::exporter::PrepareSignalsForSaving();
+  UseFreeTypeUnderWine();
   QApplication application(argc, argv);
   NameApplication();
   QApplication::setDesktopFileName(QStringLiteral("io.github.limbrig.Limbrig"));
