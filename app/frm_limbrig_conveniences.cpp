@@ -79,11 +79,16 @@ std::optional<QString> DroppedFolder(const QMimeData* data) {
 }  // namespace
 
 void FrmLimbrig::BuildConveniences() {
+  // A desktop's global menu would take the classic bar out of the window and leave its corners
+  // behind, so the bars stay in the window as the classic layout has them.
+  menuBar()->setNativeMenuBar(false);
   BarFile = new QMenuBar(menuBar());
   BarFile->setObjectName(QStringLiteral("BarFile"));
   BuildFileMenu(BarFile);
   menuBar()->setCornerWidget(BarFile, Qt::TopLeftCorner);
+  BarFile->setNativeMenuBar(false);
   BarEnd = new QMenuBar(menuBar());
+  BarEnd->setNativeMenuBar(false);
   BarEnd->setObjectName(QStringLiteral("BarEnd"));
   BuildViewAndHelpMenus(BarEnd);
   menuBar()->setCornerWidget(BarEnd, Qt::TopRightCorner);
@@ -196,7 +201,7 @@ void FrmLimbrig::OpenCreature() {
   if (!choice->isMoniker) {
     (choice->female ? OptFemale : OptMale)->setChecked(true);
     CboSpecies->setCurrentIndex(choice->species);
-    CboAge->setCurrentIndex(CboAge->findData(choice->age));
+    if (const int age = CboAge->findData(choice->age); age >= 0) CboAge->setCurrentIndex(age);
   }
   {
     // The choice runs one Create, not a second one through the automatic update.
