@@ -143,6 +143,7 @@ and game files and folders that are there but cannot be read, are reported as wa
 the picture is made without them. Usage errors exit with 2.
 A picture (a sheet or an animation as a whole, after scaling) wider or higher than 32767
 pixels or of more than 67108864 pixels is refused with "Image too large" and exit status 1.
+Any command whose standard output cannot take what it prints (a full disk) exits with 1.
 )help";
 }
 

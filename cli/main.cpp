@@ -1,5 +1,6 @@
 // limbrig-render: the Create command and the Save command of the window, without the window.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -99,15 +100,8 @@ std::string InfoRequest(const std::vector<std::string>& args) {
   return {};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  limbrig::exporter::PrepareSignalsForSaving();
-#ifdef _WIN32
-  // Pictures written to standard output are bytes; no line ends may be changed.
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
-  const std::vector<std::string> args = ProgramArguments(argc, argv);
+// The command the words ask for, run; returns its exit status.
+int Run(const std::vector<std::string>& args) {
   const std::string info = InfoRequest(args);
   if (info == "--version") {
     std::cout << "limbrig-render " << LIMBRIG_VERSION << '\n';
@@ -138,4 +132,28 @@ int main(int argc, char** argv) {
   if (!parsed.job) return UsageError(parsed.error);
   Renderer renderer;
   return limbrig::cli::ReportOutcome(renderer.Render(*parsed.job), "", std::cout, std::cerr);
+}
+
+// The size lines, the inventory, the explanation and the help are what was asked for: when
+// standard output cannot take them (a full disk), the command has failed.
+int WithStandardOutputChecked(int status) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const bool written = flushed && std::cout.good() && std::ferror(stdout) == 0;
+  if (written || (status != 0 && status != limbrig::cli::kNothingDrawnStatus)) return status;
+  // The reason is known only when this last flush is the write that failed.
+  std::cerr << "limbrig-render: cannot write standard output: "
+            << (errno != 0 ? std::strerror(errno) : "the write failed") << '\n';
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  limbrig::exporter::PrepareSignalsForSaving();
+#ifdef _WIN32
+  // Pictures written to standard output are bytes; no line ends may be changed.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  return WithStandardOutputChecked(Run(ProgramArguments(argc, argv)));
 }

@@ -1,6 +1,7 @@
 // limbrig-render, one render at a time: exit codes, the exact lines it prints and the bytes of
 // the files it writes, on small game folders made for each test.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -485,6 +486,37 @@ TEST(RenderCliHelp, HelpAndVersionWorkAnywhereOnTheLine) {
   }
   // After "--" the words are no options.
   EXPECT_EQ(RunRender({"--", "--help"}).exitCode, 2);
+}
+
+// What a command prints is what it was asked for: a full disk behind standard output fails it.
+TEST(RenderCliOutput, AFullStandardOutputFailsTheCommand) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const TempFolder temp;
+  const std::string game = SampleGame().string();
+  const std::string out = (temp.path() / "out.png").string();
+  const fs::path batch = temp.path() / "renders.txt";
+  testsupport::WriteText(batch, "'" + game + "' 2 '" + out + "'\n");
+  const Args cases[] = {
+      {"--help"},
+      {"--version"},
+      {"--list", game},
+      {"--list", game, "--json"},
+      {game, "2", out},
+      {"--explain", game, "2", out},
+      {"--batch", batch.string()},
+  };
+  RunOptions full;
+  full.standardOutput = "/dev/full";
+  for (const Args& args : cases) {
+    const RunResult run = RunRender(args, full);
+    SCOPED_TRACE(args.front());
+    EXPECT_EQ(run.exitCode, 1);
+    // Why, when the final flush is the write that fails; either way one line.
+    EXPECT_THAT(run.err, testing::AnyOf("limbrig-render: cannot write standard output: No space "
+                                        "left on device\n",
+                                        "limbrig-render: cannot write standard output: the "
+                                        "write failed\n"));
+  }
 }
 
 }  // namespace

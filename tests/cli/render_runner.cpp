@@ -30,7 +30,8 @@ std::string ReadText(const fs::path& file) {
 [[noreturn]] void StartChild(const std::vector<std::string>& args, const RunOptions& options,
                              const fs::path& outFile, const fs::path& errFile,
                              const fs::path& peakFile) {
-  const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const fs::path& outPath = options.standardOutput.empty() ? outFile : options.standardOutput;
+  const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) {
     _exit(126);

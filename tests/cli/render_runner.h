@@ -24,6 +24,8 @@ struct RunOptions {
   long fileSizeLimit = 0;               // bytes a file may grow to; 0 for no limit
   std::filesystem::path standardInput;  // the file read as standard input; empty: inherited
   bool measureMemory = false;           // run it through limbrig-peak-memory
+  // A file standard output goes to in place of `RunResult::out`, such as /dev/full.
+  std::filesystem::path standardOutput;
   std::vector<std::pair<std::string, std::string>> environment;  // variables set for the run
 };
 
