@@ -13,8 +13,11 @@ bool IsListWord(const std::string& word) { return word == "--list" || word.start
 }  // namespace
 
 bool IsListCommand(const std::vector<std::string>& args) {
-  if (!args.empty() && IsListWord(args[0])) return true;
-  return args.size() >= 2 && args[0] == "--json" && IsListWord(args[1]);
+  for (const std::string& word : args) {
+    if (word == "--") return false;
+    if (IsListWord(word)) return true;
+  }
+  return false;
 }
 
 ListCommand ParseListWords(const std::vector<std::string>& args) {
@@ -28,6 +31,11 @@ ListCommand ParseListWords(const std::vector<std::string>& args) {
       command.gamePath = word.substr(7);
       haveGame = true;
     } else if (word == "--list") {
+      // "--list --json GAME" is read as "--list GAME --json"; "--list=--json" lists "--json".
+      if (i + 1 < args.size() && args[i + 1] == "--json") {
+        command.json = true;
+        ++i;
+      }
       if (i + 1 == args.size()) return {{}, false, "option --list needs a GAME_FOLDER"};
       command.gamePath = args[++i];
       haveGame = true;

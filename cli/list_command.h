@@ -6,7 +6,8 @@
 
 namespace limbrig::cli {
 
-// Whether the command line asks for the inventory: it starts with --list (or --json --list).
+// Whether the command line asks for the inventory: --list stands on it before any "--". Any
+// other word beside --list, GAME_FOLDER and --json is then a usage error of ParseListWords.
 bool IsListCommand(const std::vector<std::string>& args);
 
 // `limbrig-render --list GAME [--json]`: writes what the game folder holds to `out`. Returns the

@@ -191,6 +191,30 @@ TEST_F(ListCliCopy, AGameUnderAWinePrefixIsListedThroughItsDriveLetter) {
   EXPECT_EQ(list["gameFolder"], "C:\\Progra~1\\Creatu~1");
 }
 
+TEST(ListCli, TheWordsMayComeInAnyOrder) {
+  const std::string game = SampleGame().string();
+  const std::string json = RunRender({"--list", game, "--json"}).out;
+  const std::string text = RunRender({"--list", game}).out;
+  ASSERT_EQ(json.front(), '{');
+  ASSERT_EQ(text.rfind("Game folder: ", 0), 0u) << text;
+  struct Case {
+    std::vector<std::string> args;
+    const std::string& out;
+  };
+  const Case cases[] = {
+      {{"--json", "--list", game}, json},
+      {{"--list", "--json", game}, json},
+      {{"--list=" + game, "--json"}, json},
+      {{"--list=" + game}, text},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = RunRender(c.args);
+    SCOPED_TRACE(c.args.front() + " " + c.args.back());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+  }
+}
+
 TEST(ListCli, MisuseAndAWrongFolderAreReported) {
   struct Case {
     std::vector<std::string> args;
@@ -203,6 +227,10 @@ TEST(ListCli, MisuseAndAWrongFolderAreReported) {
       {{"--list", "G", "2"},
        2,
        "limbrig-render: --list takes a GAME_FOLDER and --json only, not '2'"},
+      {{"--list", "--json"}, 2, "limbrig-render: option --list needs a GAME_FOLDER"},
+      {{"--scale", "2", "--list", "G"},
+       2,
+       "limbrig-render: --list takes a GAME_FOLDER and --json only, not '--scale'"},
       {{"--list=/no/such/folder"},
        1,
        "Creatures not found.: The Creatures path you have entered is incorrect."},
