@@ -133,6 +133,10 @@ ZoomWindow::ZoomWindow(QWidget* parent, const exporter::PaletteColorTable& color
   m_zoom->setValue(m_view->Scale());
   m_overlay = new QCheckBox(tr("&Joints and part boxes"));
   m_overlay->setObjectName(QStringLiteral("ZoomOverlay"));
+  m_overlay->setToolTip(
+      tr("A green plus marks the pixel each part lays onto its parent's point, a blue square "
+         "each point where a part's children join it; a yellow frame is a part's box, dotted "
+         "for a hidden part."));
   m_readout = new QLabel;
   m_readout->setObjectName(QStringLiteral("ZoomReadout"));
   m_readout->setMinimumWidth(m_readout->fontMetrics().horizontalAdvance(

@@ -8,12 +8,13 @@ namespace {
 
 template <typename Answer>
 std::optional<Answer> Next(std::deque<std::optional<Answer>>& answers, const char* dialog) {
+  std::optional<Answer> answer;
   if (answers.empty()) {
     ADD_FAILURE() << "an unexpected " << dialog;
-    return std::nullopt;
+  } else {
+    answer.swap(answers.front());
+    answers.pop_front();
   }
-  std::optional<Answer> answer = answers.front();
-  answers.pop_front();
   return answer;
 }
 
