@@ -108,11 +108,13 @@ bool HoldsFrame(std::int32_t width, std::int32_t height, std::span<const std::ui
 Bytes EncodeGif(const PaletteColorTable& colors, std::int32_t width, std::int32_t height,
                 std::span<const std::uint8_t> pixels) {
   static constexpr std::uint8_t kBlank[] = {kTransparentIndex};
-  if (!HoldsFrame(width, height, pixels)) {
+  if (width <= 0 || height <= 0) {
     width = 1;
     height = 1;
     pixels = kBlank;
   }
+  // Too few pixels, or a side that a GIF cannot hold, is a failure, never a blank picture.
+  if (!HoldsFrame(width, height, pixels)) return {};
   Bytes out;
   const ColorMap palette = PaletteMap(colors);
   GifWriter writer(out);

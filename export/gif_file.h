@@ -10,7 +10,8 @@ namespace limbrig::exporter {
 
 // A still GIF: the 256-colour palette as the global colour table, palette index 0 transparent
 // (a graphic control block names it), one image of width x height. An empty canvas becomes
-// one transparent pixel, as a GIF has no room for nothing. Empty on failure.
+// one transparent pixel, as a GIF has no room for nothing. Empty on failure: fewer pixels than
+// width x height, or a side longer than a GIF's 65535.
 Bytes EncodeGif(const PaletteColorTable& colors, std::int32_t width, std::int32_t height,
                 std::span<const std::uint8_t> pixels);
 

@@ -54,6 +54,15 @@ TEST(EncodeGif, EmptyCanvasIsOneTransparentPixel) {
   }
 }
 
+TEST(EncodeGif, RefusesWhatItCannotWrite) {
+  const std::vector<std::uint8_t> shortFrame(7, 1);
+  const std::vector<std::uint8_t> wideRow(65536, 1);
+  EXPECT_TRUE(EncodeGif(PaletteColors(), 4, 2, shortFrame).empty());
+  EXPECT_TRUE(EncodeGif(PaletteColors(), 65536, 1, wideRow).empty());
+  EXPECT_TRUE(EncodeGif(PaletteColors(), 1, 65536, wideRow).empty());
+  EXPECT_FALSE(EncodeGif(PaletteColors(), 65535, 1, wideRow).empty());
+}
+
 TEST(EncodeAnimatedGif, FramesLoopForeverAndEachIsClearedBeforeTheNext) {
   const std::vector<std::span<const std::uint8_t>> frames = {kFrameA, kFrameB, kFrameA};
   const DecodedGif gif = DecodeGif(EncodeAnimatedGif(PaletteColors(), 4, 2, frames, 20));
