@@ -29,17 +29,9 @@ bool HasDriveLetter(std::string_view name) {
   return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
 }
 
-#ifdef _WIN32
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+constexpr std::string_view kSeparators = "\\/";
 
-// "\\server\share": the root of a network share, which is opened as it is.
-bool IsNetworkShare(std::string_view name) {
-  if (name.size() < 5 || !IsSeparator(name[0]) || !IsSeparator(name[1])) return false;
-  const std::size_t server = name.find_first_of("\\/", 2);
-  return server != std::string_view::npos && server > 2 && server + 1 < name.size() &&
-         name.find_first_of("\\/", server + 1) == std::string_view::npos;
-}
-#endif
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 fs::path DefaultDosDevices() {
   if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0') {
@@ -103,12 +95,18 @@ GameFiles::Pass::Pass(GameFiles& files) : m_files(files) {
 }
 
 GameFiles::Pass::~Pass() {
-  if (--m_files.m_passDepth == 0) m_files.m_folders.clear();
+  if (--m_files.m_passDepth == 0) m_files.ForgetPass();
 }
 
 void GameFiles::BeginPass() {
   ++m_pass;
-  m_folders.clear();
+  ForgetPass();
+}
+
+// The folders' indexes stay, to be checked again in the next pass.
+void GameFiles::ForgetPass() {
+  m_passFolders.clear();
+  m_passSteps.clear();
 }
 
 std::vector<std::string> GameFiles::TakeWarnings() { return std::exchange(m_warnings, {}); }
@@ -130,30 +128,60 @@ std::optional<fs::path> GameFiles::Find(std::string_view gameName, Want want) {
   return std::move(found->path);
 }
 
-// A name is its folder (everything before the last separator, resolved once per pass) and its
-// last piece, looked up in that folder.
+// The folders of a name are taken piece by piece, each one resolved once per pass; the last
+// piece is looked up in the folder they lead to.
 std::optional<GameFiles::Located> GameFiles::Locate(std::string_view gameName) {
-  const std::size_t cut = gameName.find_last_of("\\/");
+  constexpr std::size_t kLongestName = 32767;
+  constexpr std::ptrdiff_t kMostSeparators = 1023;
+  if (gameName.size() > kLongestName ||
+      std::count_if(gameName.begin(), gameName.end(), IsSeparator) > kMostSeparators) {
+    return std::nullopt;
+  }
+  std::size_t cut = gameName.find_first_of(kSeparators);
   if (cut == std::string_view::npos) return Root(gameName);
-  const std::optional<Located> folder = LocateFolder(gameName.substr(0, cut));
-  if (!folder) return std::nullopt;
-  return Step(*folder, gameName.substr(cut + 1));
+  FolderNumber folder = FolderOf(kNoFolder, gameName.substr(0, cut));
+  std::size_t start = cut + 1;
+#ifdef _WIN32
+  // "\\server\share" is the root of a network share, opened as it is.
+  if (cut == 0 && start < gameName.size() && IsSeparator(gameName[start])) {
+    const std::size_t server = gameName.find_first_of(kSeparators, start + 1);
+    if (server != std::string_view::npos && server > start + 1) {
+      const std::size_t share = gameName.find_first_of(kSeparators, server + 1);
+      const std::string_view root = gameName.substr(0, share);
+      if (share == std::string_view::npos) return Located{figure::PathFromUtf8(root)};
+      folder = FolderOf(kShareFolder, root);
+      start = share + 1;
+    }
+  }
+#endif
+  for (cut = gameName.find_first_of(kSeparators, start); cut != std::string_view::npos;
+       start = cut + 1, cut = gameName.find_first_of(kSeparators, start)) {
+    if (!m_passFolders[folder]) return std::nullopt;
+    folder = FolderOf(folder, gameName.substr(start, cut - start));
+  }
+  if (!m_passFolders[folder]) return std::nullopt;
+  return Step(*m_passFolders[folder], gameName.substr(start));
 }
 
-std::optional<GameFiles::Located> GameFiles::LocateFolder(std::string_view gameName) {
-  if (auto known = m_folders.find(gameName); known != m_folders.end()) return known->second;
+GameFiles::FolderNumber GameFiles::FolderOf(FolderNumber parent, std::string_view piece) {
+  // An empty piece (two separators in a row) stays in the same folder, as on the game's own
+  // system.
+  if (parent < kShareFolder && (piece.empty() || piece == ".")) return parent;
+  std::string key(reinterpret_cast<const char*>(&parent), sizeof parent);
+  key += piece;
+  if (auto known = m_passSteps.find(key); known != m_passSteps.end()) return known->second;
   std::optional<Located> folder;
-  if (gameName.empty()) {
-    folder = Located{"/", EntryKind::kFolder};
-#ifdef _WIN32
-  } else if (IsNetworkShare(gameName)) {
-    folder = Located{figure::PathFromUtf8(gameName), EntryKind::kUnknown};
-#endif
+  if (parent == kShareFolder) {
+    folder = Located{figure::PathFromUtf8(piece)};
+  } else if (parent == kNoFolder) {
+    folder = piece.empty() ? Located{"/", EntryKind::kFolder} : Root(piece);
   } else {
-    folder = Locate(gameName);
+    folder = Step(*m_passFolders[parent], piece);
   }
-  m_folders.emplace(std::string(gameName), folder);
-  return folder;
+  const auto number = static_cast<FolderNumber>(m_passFolders.size());
+  m_passFolders.push_back(std::move(folder));
+  m_passSteps.emplace(std::move(key), number);
+  return number;
 }
 
 // The first piece of a name: a drive, or a piece of the current folder.

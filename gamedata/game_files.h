@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +26,9 @@ enum class Want {
 // whose upper-cased name without blanks and dots starts with NAME. A drive letter resolves under
 // the Wine prefix's dosdevices folder on Linux and is the drive itself on Windows.
 //
-// Folder listings are kept, one index per folder, and built again when the folder changes.
+// A name longer than 32,767 bytes or of more than 1,024 pieces names nothing: no host path is
+// that long. Folder listings are kept, one index per folder, and built again when the folder
+// changes.
 // Lookups made while a Pass is alive share one view of the folders: each folder piece is
 // resolved once and each index checked for changes once, at its first use; without a Pass every
 // Find is a pass of its own.
@@ -77,18 +78,15 @@ class GameFiles {
     FolderIndex index;
   };
 
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>{}(text);
-    }
-  };
-  template <typename Value>
-  using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+  // A folder met in this pass: its number, and where it leads (nothing when it is not there).
+  using FolderNumber = std::uint32_t;
+  static constexpr FolderNumber kNoFolder = 0xFFFFFFFF;     // the parent of a first piece
+  static constexpr FolderNumber kShareFolder = 0xFFFFFFFE;  // the parent of a network share
 
   void BeginPass();
+  void ForgetPass();
   std::optional<Located> Locate(std::string_view gameName);
-  std::optional<Located> LocateFolder(std::string_view gameName);
+  FolderNumber FolderOf(FolderNumber parent, std::string_view piece);
   std::optional<Located> Root(std::string_view firstPiece);
   std::optional<Located> Step(const Located& folder, std::string_view piece);
   static std::optional<Located> FromIndex(const Located& folder, const FolderIndex& index,
@@ -98,7 +96,9 @@ class GameFiles {
 
   std::filesystem::path m_dosDevices;
   std::unordered_map<std::filesystem::path::string_type, KeptFolder> m_indexes;  // by host path
-  TextMap<std::optional<Located>> m_folders;  // game-name folders resolved in this pass
+  // The folders resolved in this pass, by number, and the number of each (parent, piece).
+  std::vector<std::optional<Located>> m_passFolders;
+  std::unordered_map<std::string, FolderNumber> m_passSteps;
   std::uint64_t m_pass = 0;
   int m_passDepth = 0;
   std::vector<std::string> m_warnings;

@@ -302,6 +302,21 @@ TEST_F(GameFilesTest, AFolderWithoutReadPermissionIsWarnedOf) {
                              " (Permission denied): the files in it are treated as missing");
 }
 
+// Names typed or read from a batch may be of any length: one that no host path could match is
+// refused at once, and a long one that still leads somewhere is followed without recursion.
+TEST_F(GameFilesTest, NamesOfAnyLengthAreHandledWithinBounds) {
+  std::string dots;
+  for (int i = 0; i < 900; ++i) dots += "\\.";
+  EXPECT_EQ(Find(dots + "\\Images\\b032.spr", Want::kRegularFile), Root() / "Images" / "B032.spr");
+  std::string ups;
+  for (int i = 0; i < 300; ++i) ups += "\\Images\\..";
+  EXPECT_TRUE(Find(ups + "\\Images\\B032.spr", Want::kRegularFile));
+  for (const std::string& name : {std::string(1 << 20, '\\'), std::string(1 << 20, 'x'),
+                                  dots + dots + "\\Images\\B032.spr"}) {
+    EXPECT_FALSE(m_files.Find(GameName(name), Want::kAnything));
+  }
+}
+
 TEST(GameFilesLargeFolder, FindsEveryFileOfAFolderOfThousands) {
   TempFolder temp;
   for (int i = 0; i < 3000; ++i) {
