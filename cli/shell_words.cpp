@@ -39,18 +39,23 @@ SplitWords SplitShellWords(std::string_view line, std::size_t maxWords) {
     } else if (c == '"') {
       inWord = true;
       bool closed = false;
+      bool escapedQuote = false;
       while (i < line.size() && !closed) {
         const char d = line[i++];
         if (d == '"') {
           closed = true;
         } else if (d == '\\' && i < line.size() && EscapableInDoubleQuotes(line[i])) {
+          escapedQuote = escapedQuote || line[i] == '"';
           word += line[i++];
         } else {
           word += d;
         }
       }
       if (!closed) {
-        result.error = "unclosed double quote";
+        // "C:\Games\" is the likely slip: its last backslash escapes the closing quote.
+        result.error = escapedQuote ? "unclosed double quote (inside double quotes \\\" is a "
+                                      "quote character; end a folder with \\\\\")"
+                                    : "unclosed double quote";
         return result;
       }
     } else {

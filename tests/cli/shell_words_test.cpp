@@ -51,13 +51,19 @@ TEST(SplitShellWords, LinesAndTheWordsTheyGive) {
 }
 
 TEST(SplitShellWords, LinesThatCannotBeSplit) {
+  // A backslash before the closing quote, as in a folder typed with a trailing backslash.
+  const std::string kEscapedQuoteHint =
+      R"(unclosed double quote (inside double quotes \" is a quote character; end a folder )"
+      R"(with \\"))";
   const struct {
     std::string line;
     std::string error;
   } cases[] = {
       {"'open", "unclosed single quote"},
       {R"(\"a)", "unclosed double quote"},  // the backslash outside quotes escapes nothing
-      {R"(a "open \")", "unclosed double quote"},
+      {R"("C:\Games\" 2 x.bmp)", kEscapedQuoteHint},
+      {R"(a "open \")", kEscapedQuoteHint},
+      {R"(a "open \\)", "unclosed double quote"},
       {R"("a" 'b)", "unclosed single quote"},
       {"w w w w", "more than 3 words in one line"},
   };
