@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the release preset (with BUILD_SHARED_LIBS=ON, which must change nothing), installs it
-# into a temporary prefix and runs the installed programs from another folder on the installed
-# sample game; checks the installed manual pages, desktop entry and metainfo; then builds the
-# Debian package and runs lintian on it, where an error fails. Prints one "check: ... ok" line
-# per check passed.
+# Builds the release preset as the package is made from it (scripts/build-package-tree.sh),
+# installs it into a temporary prefix and runs the installed programs from another folder on
+# the installed sample game; checks the installed manual pages, desktop entry and metainfo;
+# then builds the Debian package and runs lintian on it, where an error fails. Prints one
+# "check: ... ok" line per check passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -11,10 +11,8 @@ version=$(sed -n 's/^project(limbrig VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 bash scripts/install-deps.sh package
 
-build=build/release
-cmake --preset release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_SHARED_LIBS=ON \
-  -DLIMBRIG_BUILD_TESTS=OFF -DLIMBRIG_BUILD_BENCH=OFF >/dev/null
-cmake --build --preset release -j "$(nproc)"
+build=build/package
+bash scripts/build-package-tree.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

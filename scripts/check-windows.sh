@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds limbrig-render.exe (scripts/build-windows.sh) and checks under Wine that it
-# writes the same bytes as the Linux build of the release preset, on the same batch of renders
+# writes the same bytes as the Linux build the package is made from, on the same batch of renders
 # of the sample game: with its folder names as built, installed in a Wine prefix and read
 # through "C:\Progra~1\Creatu~1", and in a folder whose name is not ASCII, with output names
 # that are not ASCII either. Prints one "check: ... ok" line per check passed.
@@ -10,14 +10,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh windows wine
 bash scripts/build-windows.sh
 
-linux=$PWD/build/release/cli/limbrig-render
-if [ ! -x "$linux" ]; then
-  cmake --preset release -DLIMBRIG_BUILD_TESTS=OFF -DLIMBRIG_BUILD_BENCH=OFF >/dev/null
-fi
-cmake --build --preset release -j "$(nproc)" --target limbrig-render limbrig_sample_game
+bash scripts/build-package-tree.sh
+linux=$PWD/build/package/cli/limbrig-render
 version=$(sed -n 's/^project(limbrig VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 windows=$PWD/build/windows/limbrig-$version-windows-x86_64/limbrig-render.exe
-sample=$PWD/build/release/sample-game
+sample=$PWD/build/package/sample-game
 
 work=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
