@@ -98,12 +98,6 @@ class WordParser {
     // "--age=baby" and "--age baby" both work.
     const std::size_t equals = word.find('=');
     const std::string name = word.substr(0, equals);
-    const auto value = [&]() -> std::optional<std::string> {
-      if (equals != std::string::npos) return word.substr(equals + 1);
-      if (m_next < m_words.size()) return m_words[m_next++];
-      m_error = "option " + name + " needs a value";
-      return std::nullopt;
-    };
     if (name == "--female" || name == "--explain" || name == "--json" || name == "--joints" ||
         name == "--strict") {
       if (equals != std::string::npos) m_error = "option " + name + " takes no value";
@@ -113,62 +107,85 @@ class WordParser {
                    : name == "--joints"  ? job.joints
                                          : job.strict;
       flag = true;
-    } else if (name == "--scale") {
-      if (const auto text = value()) {
-        Set(job.scale, ParseInt(*text, figure::kMinScale, figure::kMaxScale), name, *text);
-      }
+      return;
+    }
+    if (!IsPictureOption(name) && !IsFigureOption(name)) {
+      m_error = "unknown option " + Quoted(word);
+      return;
+    }
+    std::string text;
+    if (equals != std::string::npos) {
+      text = word.substr(equals + 1);
+    } else if (m_next < m_words.size()) {
+      text = m_words[m_next++];
+    } else {
+      m_error = "option " + name + " needs a value";
+      return;
+    }
+    if (IsPictureOption(name))
+      PictureOption(name, text, job);
+    else
+      FigureOption(name, text, job);
+  }
+
+  static bool IsPictureOption(const std::string& name) {
+    return name == "--scale" || name == "--columns" || name == "--frame-ms" || name == "--sheet" ||
+           name == "--animate" || name == "--format";
+  }
+
+  static bool IsFigureOption(const std::string& name) {
+    return name == "--species" || name == "--age" || name == "--pose" || name == "--trim" ||
+           name == "--adjust" || name == "--hide";
+  }
+
+  // What is written and how: the scale, a sheet or an animation, the file type.
+  void PictureOption(const std::string& name, const std::string& text, RenderJob& job) {
+    if (name == "--scale") {
+      Set(job.scale, ParseInt(text, figure::kMinScale, figure::kMaxScale), name, text);
     } else if (name == "--columns") {
-      if (const auto text = value()) Set(job.columns, ParseInt(*text, 1, 32767), name, *text);
+      Set(job.columns, ParseInt(text, 1, 32767), name, text);
       m_columnsGiven = true;
     } else if (name == "--frame-ms") {
-      if (const auto text = value()) {
-        Set(job.frameMs, ParseInt(*text, kMinFrameMs, kMaxFrameMs), name, *text);
-      }
+      Set(job.frameMs, ParseInt(text, kMinFrameMs, kMaxFrameMs), name, text);
       m_frameMsGiven = true;
     } else if (name == "--sheet" || name == "--animate") {
-      if (const auto text = value()) Cells(name, *text, job);
-    } else if (name == "--format") {
-      if (const auto text = value()) {
-        m_format = FormatNamed(*text);
-        if (!m_format)
-          m_error = "bad value " + Quoted(*text) + " for --format (png, bmp, spr or gif)";
-      }
-    } else if (name == "--species") {
-      if (const auto text = value()) Set(job.request.species, ParseSpecies(*text), name, *text);
-    } else if (name == "--age") {
-      if (const auto text = value()) Set(job.request.age, ParseAge(*text), name, *text);
-    } else if (name == "--pose" || name == "--trim") {
-      if (const auto text = value()) {
-        auto& table = name == "--pose" ? job.parts.pose : job.parts.trimColor;
-        PartValue(*text, name, [&](int part, std::string_view v) {
-          const auto number = ParseInt16(v);
-          if (number) table[part] = *number;
-          return number.has_value();
-        });
-      }
-    } else if (name == "--adjust") {
-      if (const auto text = value()) {
-        PartValue(*text, name, [&](int part, std::string_view v) {
-          const std::size_t comma = v.find(',');
-          if (comma == std::string_view::npos) return false;
-          const auto dx = ParseInt16(v.substr(0, comma));
-          const auto dy = ParseInt16(v.substr(comma + 1));
-          if (!dx || !dy) return false;
-          job.parts.xadj[part] = *dx;
-          job.parts.yadj[part] = *dy;
-          return true;
-        });
-      }
-    } else if (name == "--hide") {
-      if (const auto text = value()) {
-        const int part = ParsePart(*text);
-        if (part == 0)
-          m_error = BadPart(*text);
-        else
-          job.parts.visible[part] = 0;
-      }
+      Cells(name, text, job);
     } else {
-      m_error = "unknown option " + Quoted(word);
+      m_format = FormatNamed(text);
+      if (!m_format) m_error = "bad value " + Quoted(text) + " for --format (png, bmp, spr or gif)";
+    }
+  }
+
+  // The creature and its parts: species, age and the per-part settings.
+  void FigureOption(const std::string& name, const std::string& text, RenderJob& job) {
+    if (name == "--species") {
+      Set(job.request.species, ParseSpecies(text), name, text);
+    } else if (name == "--age") {
+      Set(job.request.age, ParseAge(text), name, text);
+    } else if (name == "--pose" || name == "--trim") {
+      auto& table = name == "--pose" ? job.parts.pose : job.parts.trimColor;
+      PartValue(text, name, [&](int part, std::string_view v) {
+        const auto number = ParseInt16(v);
+        if (number) table[part] = *number;
+        return number.has_value();
+      });
+    } else if (name == "--adjust") {
+      PartValue(text, name, [&](int part, std::string_view v) {
+        const std::size_t comma = v.find(',');
+        if (comma == std::string_view::npos) return false;
+        const auto dx = ParseInt16(v.substr(0, comma));
+        const auto dy = ParseInt16(v.substr(comma + 1));
+        if (!dx || !dy) return false;
+        job.parts.xadj[part] = *dx;
+        job.parts.yadj[part] = *dy;
+        return true;
+      });
+    } else {
+      const int part = ParsePart(text);
+      if (part == 0)
+        m_error = BadPart(text);
+      else
+        job.parts.visible[part] = 0;
     }
   }
 
