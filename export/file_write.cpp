@@ -142,7 +142,11 @@ int Flush(int fd) {
 // group the writer belongs to), then its permission bits; the owner goes first because changing
 // it may clear bits.
 void CopyOwnerAndMode(int fd, const struct stat& old) {
-  if (fchown(fd, old.st_uid, old.st_gid) != 0) fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+    // Where the owner cannot be given back, the group alone is tried; where that fails too the
+    // new file keeps the writer's.
+    [[maybe_unused]] const int groupOnly = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
   fchmod(fd, old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO));
 }
 
