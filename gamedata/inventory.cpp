@@ -1,13 +1,13 @@
 #include "gamedata/inventory.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
 #include <system_error>
 
 #include "figure/message.h"
 #include "figure/path_text.h"
+#include "gamedata/create.h"
 #include "gamedata/file_names.h"
 #include "gamedata/folder_listing.h"
 #include "gamedata/genome.h"
@@ -20,15 +20,24 @@ namespace {
 
 constexpr std::array<int, 5> kAges = {0, 1, 2, 3, 6};
 
+// Letter case is ASCII's alone, as the lookup sees it, whatever the locale.
 std::string Upper(std::string_view text) {
   std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+  }
   return result;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetterOrDigit(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// Whether a Create takes `text` as a moniker, by the Create's own check.
+bool IsMoniker(const std::string& text) {
+  CreateRequest request;
+  request.breedOrMoniker = text;
+  std::string prepared;
+  return !CheckBreedOrMoniker(request, prepared) && prepared.size() == 4;
+}
 
 // The names of a host folder's files and links (the lookup decides what they lead to). A folder
 // that exists but cannot be listed adds a warning and gives no names.
@@ -65,15 +74,15 @@ std::optional<PartFileName> ParsePartFileName(const std::string& upperName,
   return PartFileName{part, code};
 }
 
-// A creature's file name: four letters or digits, then `extension`. Returns the moniker as the
-// file spells it.
+// A creature's file name: a moniker of four ASCII letters or digits, then `extension`. Returns
+// the moniker as the file spells it.
 std::optional<std::string> ParseCreatureFileName(const std::string& name,
                                                  std::string_view upperExtension) {
   if (name.size() != 4 + upperExtension.size() || !Upper(name).ends_with(upperExtension)) {
     return std::nullopt;
   }
   std::string moniker = name.substr(0, 4);
-  if (!std::all_of(moniker.begin(), moniker.end(), IsLetterOrDigit)) return std::nullopt;
+  if (!IsMoniker(moniker)) return std::nullopt;
   return moniker;
 }
 

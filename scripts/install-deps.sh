@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgtest-dev libbenchmark-dev libpng-dev libgif-dev nlohmann-json3-dev
-  xvfb xauth clang libclang-rt-14-dev fonts-dejavu-core
+  xvfb xauth clang libclang-rt-14-dev fonts-dejavu-core locales
 )
 for group in "$@"; do
   case "$group" in

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,37 @@ TEST_F(InventoryTest, CreaturesAreListedByMonikerWithTheirFilesAndRegionBreeds) 
   EXPECT_EQ(inventory.creatures[1].regionBreeds[1], '\0');
   EXPECT_FALSE(inventory.creatures[2].sprites);
   EXPECT_THAT(inventory.creatures[2].regionBreeds, ElementsAre('\0', '0', '2', '0', '0'));
+}
+
+// The window runs in the user's locale, where a Latin-1 "\xC9" is a letter; a Create takes
+// only ASCII letters and digits in a moniker, and so does the inventory.
+TEST_F(InventoryTest, MonikersFollowTheCreateRuleWhateverTheLocale) {
+  const fs::path locales = m_temp.path() / "locales";
+  fs::create_directories(locales);
+  const std::string command = "localedef -i en_US -f ISO-8859-1 '" +
+                              (locales / "en_US.ISO-8859-1").string() + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot make a Latin-1 locale";
+  ASSERT_EQ(setenv("LOCPATH", locales.c_str(), 1), 0);
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "en_US.ISO-8859-1") == nullptr) GTEST_SKIP() << "no Latin-1 locale";
+
+  m_game.WriteStandardBreed("032");
+  m_game.WriteStandardCreatureSprite("ABCD");
+  m_game.WriteStandardCreatureSprite(
+      "\xC9"
+      "BCD");
+  m_game.WriteGenome(
+      "\xC9"
+      "BCD",
+      testsupport::GenomeBytes({}));
+  m_game.WriteGenome(
+      "\xE9"
+      "bcd",
+      testsupport::GenomeBytes({}));
+  const Inventory inventory = Take();
+  std::setlocale(LC_ALL, before.c_str());
+  unsetenv("LOCPATH");
+  EXPECT_THAT(MonikersOf(inventory), ElementsAre("ABCD"));
 }
 
 TEST_F(InventoryTest, APartSpriteFileIsNoCreatureUnlessItHasAGenome) {
