@@ -35,11 +35,9 @@ using limbrig::cli::Renderer;
 
 // The program's arguments as UTF-8 text, the form every path and message of the renderer
 // takes. Windows passes a narrow argv in the ANSI code page, which cannot hold every name, so
-// there the arguments are read from the UTF-16 command line instead; the console is told to
-// show what the renderer prints as UTF-8.
+// there the arguments are read from the UTF-16 command line instead.
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
 #ifdef _WIN32
-  SetConsoleOutputCP(CP_UTF8);
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide != nullptr) {
@@ -51,6 +49,23 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 #endif
   return {argv + 1, argv + argc};
 }
+
+#ifdef _WIN32
+// While the renderer runs, the console shows what it prints as UTF-8; the console's own code
+// page comes back when it ends, so the command prompt it ran in stays as it was.
+class Utf8Console {
+ public:
+  Utf8Console() : m_old(GetConsoleOutputCP()) { SetConsoleOutputCP(CP_UTF8); }
+  ~Utf8Console() {
+    if (m_old != 0) SetConsoleOutputCP(m_old);
+  }
+  Utf8Console(const Utf8Console&) = delete;
+  Utf8Console& operator=(const Utf8Console&) = delete;
+
+ private:
+  UINT m_old;
+};
+#endif
 
 // Prints the folder of the sample game that comes with the program.
 int PrintSampleGame() {
@@ -154,6 +169,7 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   // Pictures written to standard output are bytes; no line ends may be changed.
   _setmode(_fileno(stdout), _O_BINARY);
+  const Utf8Console console;
 #endif
   return WithStandardOutputChecked(Run(ProgramArguments(argc, argv)));
 }

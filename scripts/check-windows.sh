@@ -78,6 +78,12 @@ cp -r "$sample" "$work/game-猫"
 write_batch "$work/game-猫" 猫 >"$work/unicode.txt"
 compare "a game folder and outputs named in Unicode" "$work/unicode.txt"
 
+# A picture written to standard output keeps every byte.
+"$linux" --format gif --animate poses "$sample" 2 - >"$work/linux/stdout.gif" 2>/dev/null
+wine "$windows" --format gif --animate poses "$sample" 2 - >"$work/windows/stdout.gif" 2>/dev/null
+cmp "$work/linux/stdout.gif" "$work/windows/stdout.gif" || fail "a picture on standard output"
+ok "limbrig-render.exe writes the same bytes to standard output"
+
 # The command line itself, not only a batch file, carries names outside ASCII.
 (cd "$work/windows" && wine "$windows" "$work/game-猫" 2 "ü-猫.png" >/dev/null)
 cmp "$work/windows/ü-猫.png" "$work/linux/a game folder and outputs named in Unicode/猫-breed.png" ||
