@@ -63,6 +63,12 @@ compare() {
   ok "limbrig-render.exe writes the same bytes as limbrig-render on $case"
 }
 
+# The renderer is one file: it needs no DLL but those of Windows itself.
+imports=$(x86_64-w64-mingw32-objdump -p "$windows" | sed -n 's/^\s*DLL Name: //p' | sort -f | xargs)
+[[ $imports =~ ^((KERNEL32|msvcrt|ADVAPI32|SHELL32|USER32|WS2_32|bcrypt)\.dll\ ?)+$ ]] ||
+  fail "limbrig-render.exe needs $imports"
+ok "limbrig-render.exe needs only the DLLs of Windows ($imports)"
+
 # The sample game as built, by its path on the host (under Wine, drive Z: is the host's root).
 write_batch "$sample" sample >"$work/sample.txt"
 compare "the sample game" "$work/sample.txt"
