@@ -35,17 +35,19 @@ WriteResult Failure(const fs::path& path, const std::string& reason) {
           "Cannot write " + figure::NameForMessage(figure::Utf8FromPath(path)) + ": " + reason};
 }
 
-// A short hidden name for the staging file, 21 bytes whatever the target is called, so that it
-// fits in any folder that holds the target.
-std::string StagingName(std::mt19937& random) {
-  char name[32];
-  std::snprintf(name, sizeof name, ".limbrig-%08x.tmp", static_cast<unsigned>(random()));
-  return name;
+// Staging names need only differ from the names already in the folder, so one seed per thread
+// serves all its saves; a taken name is simply drawn again.
+std::mt19937& StagingRandom() {
+  thread_local std::mt19937 random(std::random_device{}());
+  return random;
 }
 
-std::mt19937 SeededRandom() {
-  std::random_device seed;
-  return std::mt19937(seed());
+// A short hidden name for the staging file, 21 bytes whatever the target is called, so that it
+// fits in any folder that holds the target.
+std::string StagingName() {
+  char name[32];
+  std::snprintf(name, sizeof name, ".limbrig-%08x.tmp", static_cast<unsigned>(StagingRandom()()));
+  return name;
 }
 
 fs::path FolderOf(const fs::path& file) {
@@ -162,9 +164,9 @@ int OpenUnnamed(int folder, mode_t mode) {
 }
 
 // O_EXCL and O_NOFOLLOW: a file or link planted at the name is never written through.
-int OpenNamed(int folder, mode_t mode, std::mt19937& random, std::string& name) {
+int OpenNamed(int folder, mode_t mode, std::string& name) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = StagingName(random);
+    name = StagingName();
     const int fd =
         openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -174,10 +176,10 @@ int OpenNamed(int folder, mode_t mode, std::mt19937& random, std::string& name) 
 
 // Gives an unnamed file a staging name in its folder: through /proc where it is mounted, else
 // directly (which needs a privilege). Returns 0 or the errno.
-int LinkUnnamed(int file, int folder, std::mt19937& random, std::string& name) {
+int LinkUnnamed(int file, int folder, std::string& name) {
   const std::string self = "/proc/self/fd/" + std::to_string(file);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = StagingName(random);
+    name = StagingName();
     if (linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
     if (errno == EEXIST) continue;
     if (linkat(file, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
@@ -200,13 +202,13 @@ struct Attempt {
 // Writes the staging file, flushes it, gives it the old file's owner and mode and renames it
 // over `targetName` in `folder`. Whatever fails, no staging file remains.
 Attempt StageAndRename(int folder, const std::string& targetName, const Target& target,
-                       std::span<const std::uint8_t> bytes, bool unnamed, std::mt19937& random) {
+                       std::span<const std::uint8_t> bytes, bool unnamed) {
   // A file that replaces another stays private until it has that file's mode.
   const mode_t mode = target.exists ? S_IRUSR | S_IWUSR : 0666;
   std::string name;
   std::optional<StagingCleanup> cleanup;
   std::optional<SignalsHeld> held(std::in_place);
-  Descriptor file(unnamed ? OpenUnnamed(folder, mode) : OpenNamed(folder, mode, random, name));
+  Descriptor file(unnamed ? OpenUnnamed(folder, mode) : OpenNamed(folder, mode, name));
   if (file.get() < 0) return {unnamed ? Outcome::kUnnamedUnavailable : Outcome::kFailed, errno};
   if (!unnamed) cleanup.emplace(folder, name.c_str());
   held.reset();
@@ -216,7 +218,7 @@ Attempt StageAndRename(int folder, const std::string& targetName, const Target& 
   if (error == 0 && target.exists) CopyOwnerAndMode(file.get(), target.info);
   if (error == 0 && unnamed) {
     const SignalsHeld linking;
-    if (LinkUnnamed(file.get(), folder, random, name) != 0) return {Outcome::kUnnamedUnavailable};
+    if (LinkUnnamed(file.get(), folder, name) != 0) return {Outcome::kUnnamedUnavailable};
     cleanup.emplace(folder, name.c_str());
   }
   if (error == 0 && close(file.release()) != 0) error = errno;
@@ -250,13 +252,12 @@ WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_
   const Descriptor folder(open(FolderOf(target.file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) return Failure(path, std::strerror(errno));
 
-  std::mt19937 random = SeededRandom();
   Attempt attempt{Outcome::kUnnamedUnavailable};
   if (staging == StagingFile::kUnnamedWhereSupported) {
-    attempt = StageAndRename(folder.get(), targetName, target, bytes, true, random);
+    attempt = StageAndRename(folder.get(), targetName, target, bytes, true);
   }
   if (attempt.outcome == Outcome::kUnnamedUnavailable) {
-    attempt = StageAndRename(folder.get(), targetName, target, bytes, false, random);
+    attempt = StageAndRename(folder.get(), targetName, target, bytes, false);
   }
   if (attempt.outcome != Outcome::kDone) return Failure(path, std::strerror(attempt.error));
   return {};
@@ -319,11 +320,10 @@ WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_
     return Failure(path, "the file is read-only");
   }
 
-  std::mt19937 random = SeededRandom();
   std::wstring staging;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < kNameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
-    staging = (FolderOf(fs::path(target)) / StagingName(random)).wstring();
+    staging = (FolderOf(fs::path(target)) / StagingName()).wstring();
     file = CreateFileW(staging.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
