@@ -29,6 +29,10 @@ TEST(NameForMessage, KeepsShortNamesAndCutsLongOnesAroundAnEllipsis) {
        "/start" + std::string(94, 'x') + "\u2026" + std::string(92, 'x') + "end.bmp"},
       {"limit counts characters, not bytes", Repeat(e, 200), Repeat(e, 200)},
       {"a cut never splits a character", Repeat(e, 300), Repeat(e, 100) + "\u2026" + Repeat(e, 99)},
+      {"bytes that begin no character count one each", std::string(1000, '\x80'),
+       std::string(100, '\x80') + "\u2026" + std::string(99, '\x80')},
+      {"a lead byte without its continuations counts one", Repeat("\xE2", 300),
+       Repeat("\xE2", 100) + "\u2026" + Repeat("\xE2", 99)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
