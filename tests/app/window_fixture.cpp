@@ -22,7 +22,9 @@ std::optional<QString> ScriptedDialogs::AskSaveFile(QWidget* /*parent*/, const Q
     ADD_FAILURE() << "an unexpected save dialog";
     return std::nullopt;
   }
-  std::optional<QString> answer = saveAnswers.front();
+  // Taken by a swap: GCC 12 Release thinks a copied optional QString may be uninitialised.
+  std::optional<QString> answer;
+  answer.swap(saveAnswers.front());
   saveAnswers.pop_front();
   return answer;
 }

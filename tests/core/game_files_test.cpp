@@ -320,7 +320,9 @@ TEST_F(GameFilesTest, NamesOfAnyLengthAreHandledWithinBounds) {
 TEST(GameFilesLargeFolder, FindsEveryFileOfAFolderOfThousands) {
   TempFolder temp;
   for (int i = 0; i < 3000; ++i) {
-    WriteText(temp.path() / "Images" / ("X" + std::to_string(i) + ".spr"), "");
+    // Appended, not "X" + number: GCC 12 misreads the inlined insert of the latter as overlapping.
+    WriteText(temp.path() / "Images" / std::string("X").append(std::to_string(i)).append(".spr"),
+              "");
   }
   GameFiles files;
   const std::string root = temp.path().string();
