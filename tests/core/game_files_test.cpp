@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/core/child_process.h"
 #include "tests/support/game_folder_writer.h"
 
 namespace limbrig::gamedata {
@@ -288,18 +289,37 @@ TEST_F(GameFilesTest, AFolderThatCannotBeListedIsWarnedOfOncePerPass) {
   EXPECT_THAT(m_files.TakeWarnings(), testing::IsEmpty());
 }
 
+// Root lists every folder whatever its permission bits, so the lookups run in a child process
+// that, for root, has become the user "nobody"; where root cannot become another user (a
+// container without that right), the test is skipped.
 TEST_F(GameFilesTest, AFolderWithoutReadPermissionIsWarnedOf) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every folder";
+  if (!testsupport::RunInChild([] { return std::string(); },
+                               testsupport::ChildUser::kWherePermissionsHold)) {
+    GTEST_SKIP() << "no child process can run without root's rights here";
+  }
+  const fs::perms everyoneExec =
+      fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  fs::permissions(
+      Root(), fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read | everyoneExec);
   const fs::path images = Root() / "Images";
-  fs::permissions(images, fs::perms::owner_exec);  // its files may be opened, not listed
-  EXPECT_TRUE(Find("\\Images\\B032.spr", Want::kRegularFile));
-  EXPECT_THAT(m_files.TakeWarnings(), testing::IsEmpty());
-  EXPECT_FALSE(Find("\\images\\b032.spr", Want::kRegularFile));
-  const std::vector<std::string> warnings = m_files.TakeWarnings();
+  fs::permissions(images, everyoneExec);  // its files may be opened, not listed
+  const std::optional<testsupport::ChildRun> run = testsupport::RunInChild(
+      [&] {
+        std::string out;
+        for (const char* name : {"\\Images\\B032.spr", "\\images\\b032.spr"}) {
+          out += std::string(name) + (Find(name, Want::kRegularFile) ? " found\n" : " missing\n");
+          for (const std::string& warning : m_files.TakeWarnings()) out += warning + "\n";
+        }
+        return out;
+      },
+      testsupport::ChildUser::kWherePermissionsHold);
   fs::permissions(images, fs::perms::owner_all);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0], "cannot list the folder " + images.string() +
-                             " (Permission denied): the files in it are treated as missing");
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->output,
+            "\\Images\\B032.spr found\n"
+            "\\images\\b032.spr missing\n"
+            "cannot list the folder " +
+                images.string() + " (Permission denied): the files in it are treated as missing\n");
 }
 
 // Names typed or read from a batch may be of any length: one that no host path could match is

@@ -2,13 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/core/child_process.h"
 #include "tests/core/message_print.h"
 #include "tests/support/game_folder_writer.h"
 
@@ -259,16 +259,34 @@ TEST_F(InventoryTest, AGameFolderWithoutItsSubfoldersIsEmpty) {
   EXPECT_TRUE(inventory.creatures.empty());
 }
 
+// Root lists every folder whatever its permission bits, so the inventory is taken in a child
+// process that, for root, has become the user "nobody"; where root cannot become another user,
+// the test is skipped.
 TEST_F(InventoryTest, AFolderThatCannotBeListedIsWarnedOf) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every folder";
+  if (!testsupport::RunInChild([] { return std::string(); },
+                               testsupport::ChildUser::kWherePermissionsHold)) {
+    GTEST_SKIP() << "no child process can run without root's rights here";
+  }
   m_game.WriteStandardBreed("032");
-  fs::permissions(m_game.ImagesPath(), fs::perms::owner_exec);
-  const Inventory inventory = Take();
+  const fs::perms everyoneExec =
+      fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  fs::permissions(m_temp.path(), fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::others_read | everyoneExec);
+  fs::permissions(m_game.ImagesPath(), everyoneExec);
+  const std::optional<testsupport::ChildRun> run = testsupport::RunInChild(
+      [&] {
+        const Inventory inventory = Take();
+        std::string out;
+        for (const std::string& warning : inventory.warnings) out += warning + "\n";
+        const bool headSprite = inventory.breeds.at(0).parts[kHead].sprite.used.has_value();
+        return out + (headSprite ? "head sprite used\n" : "no head sprite\n");
+      },
+      testsupport::ChildUser::kWherePermissionsHold);
   fs::permissions(m_game.ImagesPath(), fs::perms::owner_all);
-  EXPECT_THAT(inventory.warnings,
-              ElementsAre("cannot list the folder " + m_game.ImagesPath().string() +
-                          " (Permission denied): the files in it are treated as missing"));
-  EXPECT_EQ(inventory.breeds.at(0).parts[kHead].sprite.used, std::nullopt);
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->output, "cannot list the folder " + m_game.ImagesPath().string() +
+                             " (Permission denied): the files in it are treated as missing\n"
+                             "no head sprite\n");
 }
 
 TEST(InventoryNames, SpeciesAgesAndCompletenessReadAsTheWindowShowsThem) {
