@@ -107,10 +107,28 @@ std::optional<std::size_t> ReadOnlyFile::ReadAt(std::uint64_t offset, std::span<
 
 #else
 
+namespace {
+
+// Without O_NONBLOCK a pipe put in a game file's place would hold the open until a writer
+// comes; an ordinary file reads the same either way. But an ordinary file that another program
+// holds a lease on (a file server, for one) refuses a non-blocking open until that program has
+// let it go: such a file is opened again the ordinary way, which waits for that as any reader's
+// open does.
+int OpenForReading(const std::filesystem::path& path) {
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+  int fd = ::open(path.c_str(), kFlags | O_NONBLOCK);
+  if (fd < 0 && (errno == EWOULDBLOCK || errno == EAGAIN)) {
+    do {
+      fd = ::open(path.c_str(), kFlags);
+    } while (fd < 0 && errno == EINTR);
+  }
+  return fd;
+}
+
+}  // namespace
+
 ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path) {
-  // Without O_NONBLOCK a pipe put in a game file's place would hold the open until a writer
-  // comes; an ordinary file reads the same either way.
-  m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  m_fd = OpenForReading(path);
   if (m_fd < 0) {
     m_error = LastError();
     return;

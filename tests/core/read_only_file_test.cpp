@@ -1,15 +1,19 @@
 #include "gamedata/read_only_file.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 #include <vector>
 
+#include "tests/core/child_process.h"
 #include "tests/support/game_folder_writer.h"
 
 namespace limbrig::gamedata {
@@ -71,6 +75,38 @@ TEST(ReadOnlyFile, FailedReadGivesNothingAndItsReason) {
   EXPECT_FALSE(file.ReadAt(0, out));
   EXPECT_EQ(file.Error(), std::errc::io_error);
   EXPECT_EQ(ReasonOf(file.Error()), "Input/output error");
+}
+
+// The descriptor that holds a lease in the test below; the signal that asks for the lease back
+// gives it up at once.
+int leaseHolder = -1;
+extern "C" void GiveUpLease(int) { fcntl(leaseHolder, F_SETLEASE, F_UNLCK); }
+
+// A file that another program holds a lease on (as a file server does) is read once that
+// program has given it up, not refused.
+TEST(ReadOnlyFile, AFileUnderALeaseIsReadOnceTheLeaseIsGivenUp) {
+  TempFolder temp;
+  const fs::path path = temp.path() / "leased";
+  testsupport::WriteBytes(path, {1, 2, 3});
+  leaseHolder = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(leaseHolder, 0);
+  const auto previous = std::signal(SIGIO, GiveUpLease);
+  if (fcntl(leaseHolder, F_SETLEASE, F_WRLCK) != 0) {
+    std::signal(SIGIO, previous);
+    close(leaseHolder);
+    GTEST_SKIP() << "this file system takes no leases";
+  }
+  const std::optional<testsupport::ChildRun> run = testsupport::RunInChild([&] {
+    ReadOnlyFile file(path);
+    std::uint8_t out[3] = {};
+    const std::optional<std::size_t> got = file.ReadAt(0, out);
+    if (!got) return "cannot read: " + ReasonOf(file.Error());
+    return std::to_string(*got) + " bytes " + std::to_string(out[0]) + std::to_string(out[2]);
+  });
+  std::signal(SIGIO, previous);
+  close(leaseHolder);
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->output, "3 bytes 13");
 }
 
 }  // namespace
