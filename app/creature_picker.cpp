@@ -70,7 +70,8 @@ CreaturePicker::CreaturePicker(QWidget* parent, const gamedata::Inventory& inven
   m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
   auto* hint = new QLabel(tr("Pick a creature or a breed; Create then draws it."));
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
+  // In the dialog before Open is made its default button, so that Return opens.
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
   m_open = buttons->addButton(tr("&Open"), QDialogButtonBox::AcceptRole);
   m_open->setObjectName(QStringLiteral("CreatureOpen"));
   m_open->setDefault(true);

@@ -77,7 +77,9 @@ ExportDialog::ExportDialog(QWidget* parent, const ExportOptions& start) : QDialo
   auto* pathLabel = new QLabel(tr("&File"));
   pathLabel->setBuddy(m_path);
   form->addRow(pathLabel, pathRow);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
+  // The box belongs to the dialog before Export is made its default button; a default set
+  // outside the dialog is lost, and Return would press the first button instead.
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
   m_export = buttons->addButton(tr("&Export"), QDialogButtonBox::AcceptRole);
   m_export->setObjectName(QStringLiteral("ExportAccept"));
   m_export->setDefault(true);

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
@@ -159,6 +160,44 @@ TEST(ExportDialogTest, AsksBeforeReplacingAFile) {
     EXPECT_EQ(dialog.result() == QDialog::Accepted, accepted);
     EXPECT_TRUE(asked.contains("old.png already exists")) << asked.toStdString();
   }
+}
+
+// Return in a shown dialog, from the widget that has the focus. A button that opens a dialog of
+// its own instead is answered by closing that dialog, so the test goes on.
+void PressReturn(QDialog& dialog) {
+  dialog.show();
+  dialog.activateWindow();
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&dialog] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != &dialog) modal->close();
+  });
+  guard.start(50);
+  QWidget* focus = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+  QTest::keyClick(focus, Qt::Key_Return);
+}
+
+TEST(ExportDialogTest, ReturnExportsRatherThanBrowsing) {
+  testsupport::TempFolder temp;
+  ExportDialog dialog(nullptr, {ExportKind::kPicture, 1, 0, 100,
+                                QString::fromStdString((temp.path() / "new.png").string())});
+  PressReturn(dialog);
+  EXPECT_TRUE(dialog.findChild<QPushButton*>("ExportAccept")->isDefault());
+  EXPECT_FALSE(dialog.findChild<QPushButton*>("ExportBrowse")->isDefault());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(CreaturePickerTest, OpenIsTheDefaultButton) {
+  testsupport::TempFolder temp;
+  testsupport::GameFolderBuilder game(temp.path() / "game");
+  game.WriteStandardBreed("032");
+  gamedata::GameFiles files;
+  CreaturePicker picker(nullptr, gamedata::TakeInventory(files, game.GamePath()));
+  PressReturn(picker);
+  EXPECT_TRUE(picker.findChild<QPushButton*>("CreatureOpen")->isDefault());
+  EXPECT_EQ(picker.result(), QDialog::Accepted);
+  ASSERT_TRUE(picker.Chosen());
+  EXPECT_EQ(picker.Chosen()->breedOrMoniker, "2");
 }
 
 TEST(ExportPathTest, AddsTheKindsExtensionOrRefusesAnother) {
