@@ -24,10 +24,6 @@ bool IsSheet(ExportKind kind) {
   return kind == ExportKind::kPoseSheet || kind == ExportKind::kHeadSheet;
 }
 
-bool IsAnimation(ExportKind kind) {
-  return kind == ExportKind::kPoseAnimation || kind == ExportKind::kHeadAnimation;
-}
-
 }  // namespace
 
 ExportDialog::ExportDialog(QWidget* parent, const ExportOptions& start) : QDialog(parent) {
@@ -43,6 +39,7 @@ ExportDialog::ExportDialog(QWidget* parent, const ExportOptions& start) : QDialo
   m_kind->addItem(tr("Every head pose in turn (animated GIF)"),
                   static_cast<int>(ExportKind::kHeadAnimation));
   m_kind->setCurrentIndex(m_kind->findData(static_cast<int>(start.kind)));
+  m_namedKind = start.kind;
 
   m_scale = new QSpinBox;
   m_scale->setObjectName(QStringLiteral("ExportScale"));
@@ -90,6 +87,7 @@ ExportDialog::ExportDialog(QWidget* parent, const ExportOptions& start) : QDialo
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(browse, &QPushButton::clicked, this, &ExportDialog::Browse);
+  connect(m_kind, &QComboBox::currentIndexChanged, this, &ExportDialog::NameForKind);
   connect(m_kind, &QComboBox::currentIndexChanged, this, &ExportDialog::UpdateEnabledStates);
   connect(m_path, &QLineEdit::textChanged, this, &ExportDialog::UpdateEnabledStates);
   UpdateEnabledStates();
@@ -122,6 +120,18 @@ void ExportDialog::UpdateEnabledStates() {
   m_columns->setEnabled(IsSheet(kind));
   m_frameTime->setEnabled(IsAnimation(kind));
   m_export->setEnabled(!m_path->text().trimmed().isEmpty());
+}
+
+void ExportDialog::NameForKind() {
+  const ExportKind kind = Options().kind;
+  const QString before = ExportExtension(m_namedKind);
+  const QString after = ExportExtension(kind);
+  m_namedKind = kind;
+  const QString path = m_path->text();
+  if (before == after || QFileInfo(path).suffix().compare(before, Qt::CaseInsensitive) != 0) {
+    return;
+  }
+  m_path->setText(path.left(path.size() - before.size()) + after);
 }
 
 void ExportDialog::Browse() {

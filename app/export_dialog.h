@@ -26,6 +26,9 @@ class ExportDialog : public QDialog {
 
  private:
   void UpdateEnabledStates();
+  // A name that ends in the extension of the kind chosen before takes the new kind's, so that
+  // the suggested name of a picture becomes the name of an animation.
+  void NameForKind();
   void Browse();
 
   QComboBox* m_kind = nullptr;
@@ -34,6 +37,7 @@ class ExportDialog : public QDialog {
   QSpinBox* m_frameTime = nullptr;
   QLineEdit* m_path = nullptr;
   QPushButton* m_export = nullptr;
+  ExportKind m_namedKind = ExportKind::kPicture;  // the kind whose extension the name was given
 };
 
 }  // namespace limbrig::app

@@ -22,6 +22,9 @@ struct ExportOptions {
   QString path;                 // the file to write
 };
 
+// Whether the kind is written as an animated GIF.
+bool IsAnimation(ExportKind kind);
+
 // "png" for pictures and sheets, "gif" for animations.
 QString ExportExtension(ExportKind kind);
 

@@ -35,10 +35,6 @@ std::optional<gamedata::SheetKind> SheetOf(ExportKind kind) {
   return std::nullopt;
 }
 
-bool IsAnimation(ExportKind kind) {
-  return kind == ExportKind::kPoseAnimation || kind == ExportKind::kHeadAnimation;
-}
-
 // The bytes of a PNG of `canvas` scaled; empty with `message` set when it cannot be made.
 exporter::Bytes ScaledPng(const figure::Canvas& canvas, int scale,
                           const exporter::PaletteColorTable& colors,
@@ -122,6 +118,10 @@ ExportOutcome RunExport(const ExportOptions& options, const figure::FigureModel&
   }
   outcome.path = *path;
   return outcome;
+}
+
+bool IsAnimation(ExportKind kind) {
+  return kind == ExportKind::kPoseAnimation || kind == ExportKind::kHeadAnimation;
 }
 
 QString ExportExtension(ExportKind kind) {

@@ -200,6 +200,30 @@ TEST(CreaturePickerTest, OpenIsTheDefaultButton) {
   EXPECT_EQ(picker.Chosen()->breedOrMoniker, "2");
 }
 
+TEST(ExportDialogTest, TheFileNameTakesTheExtensionOfTheChosenKind) {
+  struct Case {
+    ExportKind start;
+    const char* path;
+    ExportKind chosen;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {ExportKind::kPicture, "/o/creature.png", ExportKind::kPoseAnimation, "/o/creature.gif"},
+      {ExportKind::kPoseAnimation, "/o/walk.GIF", ExportKind::kHeadSheet, "/o/walk.png"},
+      {ExportKind::kPicture, "/o/creature.png", ExportKind::kPoseSheet, "/o/creature.png"},
+      {ExportKind::kPicture, "/o/norn", ExportKind::kHeadAnimation, "/o/norn"},
+      {ExportKind::kPicture, "/o/norn.bmp", ExportKind::kHeadAnimation, "/o/norn.bmp"},
+      {ExportKind::kHeadAnimation, "/o/blink.png", ExportKind::kPicture, "/o/blink.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ExportDialog dialog(nullptr, {c.start, 1, 0, 100, QString::fromLatin1(c.path)});
+    auto* kind = dialog.findChild<QComboBox*>("ExportKind");
+    kind->setCurrentIndex(kind->findData(static_cast<int>(c.chosen)));
+    EXPECT_EQ(dialog.Options().path, QString::fromLatin1(c.shown));
+  }
+}
+
 TEST(ExportPathTest, AddsTheKindsExtensionOrRefusesAnother) {
   const std::tuple<ExportKind, const char*, std::optional<QString>> cases[] = {
       {ExportKind::kPicture, "/o/norn", "/o/norn.png"},
