@@ -103,12 +103,13 @@ Renderer::Encoded Renderer::Single(const RenderJob& job, RenderOutcome& outcome)
                                    : ExplainText(model, created.record);
   }
 
-  const Canvas canvas = figure::CanvasOf(model);
+  // The model is done with: its canvas is moved on, never copied.
+  Canvas canvas = figure::CanvasOf(std::move(model));
   if (job.strict && canvas.empty()) {
     outcome.nothingDrawn = true;
     return {};
   }
-  const auto scaled = figure::ScaleCanvas(canvas, job.scale);
+  const auto scaled = figure::ScaleCanvas(std::move(canvas), job.scale);
   if (!scaled) return {{}, Describe(gamedata::TooLargeMessage())};
   return {Encode(job.format, *scaled), {}};
 }
@@ -131,12 +132,14 @@ Renderer::Encoded Renderer::Cells(const RenderJob& job, RenderOutcome& outcome) 
   // An animation and a sprite file hold the cells as frames; the other formats as one sheet.
   const bool frames = job.cells->animate || job.format == OutputFormat::kSpr;
   if (!frames) {
-    const gamedata::SheetPicture sheet = gamedata::LayOutSheet(cells, job.columns);
+    gamedata::SheetPicture sheet = gamedata::LayOutSheet(cells, job.columns);
     if (sheet.message) return {{}, Describe(*sheet.message)};
     outcome.sizeLabel = gamedata::SizeLabel(sheet.canvas.width, sheet.canvas.height);
     outcome.cellLines = CellLines(cells, false);
+    // The sheet holds every cell's pixels now, so the cells' own copies go.
+    for (gamedata::SheetCell& cell : cells.cells) cell.pixels = {};
     if (outcome.nothingDrawn) return {};
-    const auto scaled = figure::ScaleCanvas(sheet.canvas, job.scale);
+    const auto scaled = figure::ScaleCanvas(std::move(sheet.canvas), job.scale);
     if (!scaled) return {{}, Describe(gamedata::TooLargeMessage())};
     return {Encode(job.format, *scaled), {}};
   }

@@ -11,6 +11,11 @@ Canvas CanvasOf(const FigureModel& model) {
   return {model.PicWidth, model.PicHeight, model.PicData};
 }
 
+Canvas CanvasOf(FigureModel&& model) {
+  if (model.PicWidth <= 0 || model.PicHeight <= 0) return {};
+  return {model.PicWidth, model.PicHeight, std::move(model.PicData)};
+}
+
 bool WithinCanvasLimits(std::int64_t width, std::int64_t height, std::int64_t count) {
   if (width < 0 || height < 0 || count < 0) return false;
   if (width > kMaxCanvasSide || height > kMaxCanvasSide) return false;
@@ -21,18 +26,23 @@ bool WithinCanvasLimits(std::int64_t width, std::int64_t height, std::int64_t co
   return count <= kMaxCanvasPixels / pixels;
 }
 
-std::optional<Canvas> ScaleCanvas(const Canvas& canvas, int factor) {
-  if (factor < kMinScale || factor > kMaxScale) return std::nullopt;
-  if (canvas.empty()) return Canvas{};
+namespace {
+
+// Whether `canvas` holds its pixels and, scaled by `factor`, keeps within the limits.
+bool Scalable(const Canvas& canvas, int factor) {
+  if (factor < kMinScale || factor > kMaxScale) return false;
+  if (canvas.empty()) return true;
+  return WithinCanvasLimits(std::int64_t{canvas.width} * factor,
+                            std::int64_t{canvas.height} * factor) &&
+         canvas.pixels.size() >=
+             static_cast<std::size_t>(canvas.width) * static_cast<std::size_t>(canvas.height);
+}
+
+// Every pixel as a factor x factor block, for a canvas that Scalable accepts.
+Canvas Scaled(const Canvas& canvas, int factor) {
   const std::int64_t width = std::int64_t{canvas.width} * factor;
   const std::int64_t height = std::int64_t{canvas.height} * factor;
   const auto sourceWidth = static_cast<std::size_t>(canvas.width);
-  if (!WithinCanvasLimits(width, height) ||
-      canvas.pixels.size() < sourceWidth * static_cast<std::size_t>(canvas.height)) {
-    return std::nullopt;
-  }
-  if (factor == 1) return canvas;
-
   const auto n = static_cast<std::size_t>(factor);
   const auto scaledWidth = static_cast<std::size_t>(width);
   Canvas scaled{static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
@@ -49,6 +59,22 @@ std::optional<Canvas> ScaleCanvas(const Canvas& canvas, int factor) {
     }
   }
   return scaled;
+}
+
+}  // namespace
+
+std::optional<Canvas> ScaleCanvas(const Canvas& canvas, int factor) {
+  if (!Scalable(canvas, factor)) return std::nullopt;
+  if (canvas.empty()) return Canvas{};
+  if (factor == 1) return canvas;
+  return Scaled(canvas, factor);
+}
+
+std::optional<Canvas> ScaleCanvas(Canvas&& canvas, int factor) {
+  if (!Scalable(canvas, factor)) return std::nullopt;
+  if (canvas.empty()) return Canvas{};
+  if (factor == 1) return std::move(canvas);
+  return Scaled(canvas, factor);
 }
 
 }  // namespace limbrig::figure

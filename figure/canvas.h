@@ -23,8 +23,10 @@ struct Canvas {
 inline constexpr int kMinScale = 1;
 inline constexpr int kMaxScale = 16;
 
-// A copy of the model's composed canvas.
+// A copy of the model's composed canvas; from a model that is done with, its pixels moved out
+// instead of copied.
 Canvas CanvasOf(const FigureModel& model);
+Canvas CanvasOf(FigureModel&& model);
 
 // True when `count` pictures of width x height stay within the composition's limits: no side
 // longer than kMaxCanvasSide and no more than kMaxCanvasPixels pixels in all. Sheets and
@@ -33,7 +35,9 @@ bool WithinCanvasLimits(std::int64_t width, std::int64_t height, std::int64_t co
 
 // Every pixel of `canvas` as a `factor` x `factor` block (factor 1 to 16). The result's width
 // stays a multiple of 4 when the canvas's is. Nothing when the factor is out of range or the
-// scaled picture would exceed the limits.
+// scaled picture would exceed the limits. At factor 1 a canvas that is done with is moved into
+// the result rather than copied, so a large picture is never held twice.
 std::optional<Canvas> ScaleCanvas(const Canvas& canvas, int factor);
+std::optional<Canvas> ScaleCanvas(Canvas&& canvas, int factor);
 
 }  // namespace limbrig::figure

@@ -481,6 +481,24 @@ TEST_F(PictureCli, PicturesPastTheLimitsAreImageTooLargeAsAWhole) {
   }
 }
 
+// A picture near the limits is held once on its way to the file: the composed canvas is moved
+// on to the encoder, not copied for scaling by 1.
+TEST_F(PictureCli, ALargePictureIsHeldOnceOnItsWayToTheFile) {
+  // The head 7,900 and 7,000 pixels out: a canvas of 7,948 x 7,006, 53 MiB of pixels.
+  constexpr long kPictureKiB = 7948L * 7006 / 1024;
+  RunOptions options;
+  options.measureMemory = true;
+  // Under AddressSanitizer freed blocks would otherwise wait in quarantine and count.
+  options.environment = {{"ASAN_OPTIONS", "quarantine_size_mb=0"}};
+  const RunResult run = RunRender(
+      {"--adjust", "head=7900,7000", SampleGame().string(), "2", Output("large.png").string()},
+      options);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, SizeLine(7948, 7006) + "\n");
+  EXPECT_GT(run.peakMemoryKiB, kPictureKiB);
+  EXPECT_LT(run.peakMemoryKiB, 2 * kPictureKiB);
+}
+
 TEST_F(PictureCli, MisusedPictureOptionsAreUsageErrors) {
   const std::string game = SampleGame().string();
   const std::string png = Output("misuse.png").string();

@@ -85,5 +85,24 @@ TEST(CanvasOf, CopiesTheComposedCanvasAndNothingForAnEmptyOne) {
   EXPECT_EQ(CanvasOf(model), (Canvas{4, 1, PixelsOf({"1..2"})}));
 }
 
+// A large picture on its way to a file is never held twice.
+TEST(CanvasOf, APictureDoneWithIsMovedOnAndScalingByOneKeepsItsBytes) {
+  FigureModel model;
+  model.PicWidth = 4;
+  model.PicHeight = 1;
+  model.PicData = PixelsOf({"1..2"});
+  const std::uint8_t* bytes = model.PicData.data();
+  Canvas canvas = CanvasOf(std::move(model));
+  EXPECT_EQ(canvas, (Canvas{4, 1, PixelsOf({"1..2"})}));
+  EXPECT_EQ(canvas.pixels.data(), bytes);
+
+  const std::optional<Canvas> same = ScaleCanvas(std::move(canvas), 1);
+  ASSERT_TRUE(same);
+  EXPECT_EQ(same->pixels.data(), bytes);
+  EXPECT_EQ(ScaleCanvas(Canvas{*same}, 2), ScaleCanvas(*same, 2));
+  EXPECT_FALSE(ScaleCanvas(Canvas{4, 2, Pixels(5, 1)}, 1));
+  EXPECT_FALSE(ScaleCanvas(Canvas{*same}, 17));
+}
+
 }  // namespace
 }  // namespace limbrig::figure
