@@ -20,8 +20,9 @@ enum class LineRead {
 };
 
 // Reads the next line into `line` (LF or CR LF ends it; the last line may lack its end) while
-// holding at most kMaxBatchLineBytes of it.
+// holding at most kMaxBatchLineBytes of it and the CR of its end.
 LineRead ReadLine(std::istream& in, std::string& line) {
+  constexpr std::size_t kHeld = kMaxBatchLineBytes + 1;
   line.clear();
   std::size_t length = 0;
   bool any = false;
@@ -30,19 +31,22 @@ LineRead ReadLine(std::istream& in, std::string& line) {
     any = true;
     if (c == '\n') break;
     nul = nul || c == 0;
-    if (++length <= kMaxBatchLineBytes) {
+    if (++length <= kHeld) {
       line += static_cast<char>(c);
     } else if (nul) {
       return LineRead::kNotText;
     }
   }
   if (!any) return LineRead::kEnd;
+  // Batch files written on Windows end their lines with CR LF.
+  if (length <= kHeld && !line.empty() && line.back() == '\r') {
+    line.pop_back();
+    --length;
+  }
   if (length > kMaxBatchLineBytes) {
     line.clear();
     return LineRead::kTooLong;
   }
-  // Batch files written on Windows end their lines with CR LF.
-  if (!line.empty() && line.back() == '\r') line.pop_back();
   return LineRead::kLine;
 }
 

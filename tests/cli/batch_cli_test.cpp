@@ -188,9 +188,10 @@ TEST_F(BatchCli, OverlongLinesNulBytesAndTooManyWordsAreLineErrors) {
                                  render + "b.spr\n" +                                    // 3
                                  render + std::string("c\0.spr\n", 7) +                  // 4
                                  manyWords + render + "e.spr\n" +                        // 5
-                                 "#" + std::string(cli::kMaxBatchLineBytes - 1, 'y') + "\n" +
-                                 std::string(20 << 20, 'z') + "\n" +  // 7
-                                 render + "d.spr");                   // 8, without a line end
+                                 "#" + std::string(cli::kMaxBatchLineBytes - 1, 'y') + "\n" + "#" +
+                                 std::string(cli::kMaxBatchLineBytes - 1, 'w') + "\r\n" +
+                                 std::string(20 << 20, 'z') + "\n" +  // 8
+                                 render + "d.spr");                   // 9, without a line end
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, kStandardSize + kStandardSize + kStandardSize);
   EXPECT_EQ(run.err,
@@ -199,7 +200,7 @@ TEST_F(BatchCli, OverlongLinesNulBytesAndTooManyWordsAreLineErrors) {
                 std::to_string(render.size() + 2) +
                 "; batch lines are text\n"
                 "line 5: more than 4096 words in one line\n"
-                "line 7: longer than 1 MiB; the line was skipped\n");
+                "line 8: longer than 1 MiB; the line was skipped\n");
   for (const char* written : {"a.spr", "b.spr", "d.spr"}) EXPECT_TRUE(Exists(written)) << written;
   for (const char* refused : {"c", "c.spr", "e.spr"}) EXPECT_FALSE(Exists(refused)) << refused;
 }
