@@ -88,6 +88,17 @@ struct Target {
   struct stat info {};
 };
 
+// In a folder that anyone may write to but only owners may delete from (such as /tmp), a link
+// is followed only when it belongs to the writer or to the folder's owner, the rule by which
+// the system guards such folders; otherwise anyone could point a save at the writer's files.
+bool MayFollow(const fs::path& link, const struct stat& linkInfo) {
+  if (linkInfo.st_uid == geteuid()) return true;
+  struct stat folder {};
+  if (stat(FolderOf(link).c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || folder.st_uid == linkInfo.st_uid;
+}
+
 // Follows symbolic links from `path`. Returns 0, or the errno that stops the search.
 int FindTarget(const fs::path& path, Target& target) {
   fs::path current = path;
@@ -102,6 +113,7 @@ int FindTarget(const fs::path& path, Target& target) {
       target.exists = true;
       return 0;
     }
+    if (!MayFollow(current, target.info)) return EACCES;
     std::error_code error;
     const fs::path next = fs::read_symlink(current, error);
     if (error) return error.value();

@@ -23,10 +23,11 @@ enum class StagingFile {
 // (and its owner and group where the writer may set them) and then renamed over it. On failure
 // the old file is left as it was and nothing new remains.
 //
-// A symbolic link is written through: the file it leads to is replaced and the link stays. A
-// name that is a folder, a FIFO or a device, or a file without any write permission bit, is
-// refused and left alone. A file with several hard links is replaced by a file of its own, so
-// the other names keep the old bytes.
+// A symbolic link is written through: the file it leads to is replaced and the link stays; in
+// a folder that anyone may write to and only owners delete from (/tmp), only a link of the
+// writer or of the folder's owner is followed. A name that is a folder, a FIFO or a device, or
+// a file without any write permission bit, is refused and left alone. A file with several hard
+// links is replaced by a file of its own, so the other names keep the old bytes.
 WriteResult WriteFileReplacing(const std::filesystem::path& path,
                                std::span<const std::uint8_t> bytes,
                                StagingFile staging = StagingFile::kUnnamedWhereSupported);

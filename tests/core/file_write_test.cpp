@@ -336,6 +336,44 @@ TEST(WriteFileReplacing, KeepsTheOwnerAndGroupWhereTheWriterMaySetThem) {
   }
 }
 
+TEST(WriteFileReplacing, FollowsALinkInASharedFolderOnlyWhenItsOwnerIsTrusted) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a link to another user";
+  constexpr uid_t kOther = 4321;
+  const struct {
+    const char* label;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t linkOwner;
+    bool followed;
+  } cases[] = {
+      {"another user's link in a shared folder", 01777, 0, kOther, false},
+      {"the writer's own link in a shared folder", 01777, 0, 0, true},
+      {"the folder owner's link in a shared folder", 01777, kOther, kOther, true},
+      {"another user's link in a folder without the sticky bit", 0777, 0, kOther, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempFolder temp;
+    const fs::path victim = RegularFile(temp.path(), "victim.bmp", fs::perms::owner_all);
+    const fs::path shared = temp.path() / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(chown(shared.c_str(), c.folderOwner, 0), 0);
+    ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
+    const fs::path link = shared / "norn.bmp";
+    fs::create_symlink(victim, link);
+    ASSERT_EQ(lchown(link.c_str(), c.linkOwner, 0), 0);
+
+    const WriteResult result = WriteFileReplacing(link, kNew);
+
+    EXPECT_EQ(result.ok, c.followed) << result.error;
+    EXPECT_EQ(ReadBytes(victim), c.followed ? kNew : kOld);
+    if (!c.followed) {
+      EXPECT_EQ(result.error, "Cannot write " + link.string() + ": Permission denied");
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+}
+
 TEST(WriteFileReplacing, ReplacingAFileWithTwoNamesGivesItsNameAFileOfItsOwn) {
   TempFolder temp;
   WriteBytes(temp.path() / "norn.bmp", kOld);
