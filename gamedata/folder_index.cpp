@@ -8,11 +8,6 @@ namespace limbrig::gamedata {
 
 namespace {
 
-unsigned char UpperByte(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
-}
-
 // FNV-1a over the upper-cased bytes.
 std::uint64_t UpperHash(std::string_view name) {
   std::uint64_t hash = 0xcbf29ce484222325u;
@@ -45,6 +40,17 @@ bool StartsWithStem(std::string_view name, std::string_view upperStem) {
 }
 
 }  // namespace
+
+unsigned char UpperByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
+}
+
+std::string UpperName(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(UpperByte(c));
+  return upper;
+}
 
 void FolderIndex::Clear() {
   m_names.clear();

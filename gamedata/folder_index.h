@@ -10,6 +10,10 @@
 
 namespace limbrig::gamedata {
 
+// Letter case as the lookup of game files ignores it: ASCII's alone, whatever the locale.
+unsigned char UpperByte(char c);
+std::string UpperName(std::string_view name);
+
 // One folder's entries in the order the folder gave them, found by name without regard to
 // letter case. Names lie one after another in one buffer and a flat table finds them, so that
 // a folder of many thousands of files costs a few allocations. Nothing is sorted: the sorted

@@ -16,15 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Letter case is ASCII's alone, whatever the locale.
-std::string Upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-  }
-  return result;
-}
-
 bool HasDriveLetter(std::string_view name) {
   return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
 }
@@ -57,7 +48,7 @@ std::optional<ShortName> ParseShortName(std::string_view piece) {
   const char* last = piece.data() + piece.size();
   const auto [end, error] = std::from_chars(first, last, ordinal);
   if (error != std::errc() || end != last || ordinal == 0) return std::nullopt;
-  return ShortName{Upper(piece.substr(0, tilde)), ordinal};
+  return ShortName{UpperName(piece.substr(0, tilde)), ordinal};
 }
 
 #ifdef _WIN32

@@ -9,6 +9,7 @@
 #include "figure/path_text.h"
 #include "gamedata/create.h"
 #include "gamedata/file_names.h"
+#include "gamedata/folder_index.h"
 #include "gamedata/folder_listing.h"
 #include "gamedata/genome.h"
 
@@ -19,15 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array<int, 5> kAges = {0, 1, 2, 3, 6};
-
-// Letter case is ASCII's alone, as the lookup sees it, whatever the locale.
-std::string Upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-  }
-  return result;
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -78,7 +70,7 @@ std::optional<PartFileName> ParsePartFileName(const std::string& upperName,
 // the moniker as the file spells it.
 std::optional<std::string> ParseCreatureFileName(const std::string& name,
                                                  std::string_view upperExtension) {
-  if (name.size() != 4 + upperExtension.size() || !Upper(name).ends_with(upperExtension)) {
+  if (name.size() != 4 + upperExtension.size() || !UpperName(name).ends_with(upperExtension)) {
     return std::nullopt;
   }
   std::string moniker = name.substr(0, 4);
@@ -101,7 +93,7 @@ class PartFileSet {
   void Fill(const std::vector<std::string>& names, std::string_view extension, GameFiles& files,
             NameOf nameOf) {
     for (const std::string& name : names) {
-      const std::optional<PartFileName> parsed = ParsePartFileName(Upper(name), extension);
+      const std::optional<PartFileName> parsed = ParsePartFileName(UpperName(name), extension);
       if (!parsed) continue;
       const std::string key = figure::PartLetter(parsed->part) + parsed->code;
       if (m_keys.contains(key)) continue;
@@ -158,14 +150,14 @@ void AddCreatures(Inventory& inventory, GameFiles& files, std::string_view gameP
   std::map<std::string, std::string> monikers;
   for (const std::string& name : imageNames) {
     // A part sprite file's name is never taken for a creature's: "A032.spr" is the head of 032.
-    if (ParsePartFileName(Upper(name), ".SPR")) continue;
+    if (ParsePartFileName(UpperName(name), ".SPR")) continue;
     if (std::optional<std::string> moniker = ParseCreatureFileName(name, ".SPR")) {
-      monikers.emplace(Upper(*moniker), *moniker);
+      monikers.emplace(UpperName(*moniker), *moniker);
     }
   }
   for (const std::string& name : genomeNames) {
     if (std::optional<std::string> moniker = ParseCreatureFileName(name, ".GEN")) {
-      monikers.emplace(Upper(*moniker), *moniker);
+      monikers.emplace(UpperName(*moniker), *moniker);
     }
   }
   for (const auto& [upper, moniker] : monikers) {
