@@ -9,7 +9,7 @@
 # module) are built from Debian's own source packages, fetched by apt-get source through a
 # private apt configuration, so the machine's apt setup is left as it is. They are kept in a
 # cache folder outside the repository, $LIMBRIG_WINDOWS_CACHE (by default
-# ~/.cache/limbrig-windows), and built only the first time; Qt takes an hour or more.
+# ~/.cache/limbrig-windows), and built only the first time; Qt takes about 20 CPU minutes.
 #
 # Environment: LIMBRIG_WINDOWS_CACHE as above; LIMBRIG_WINDOWS_JOBS, the parallel jobs of every
 # build (by default the number of processors).
@@ -134,9 +134,10 @@ build_qt() {
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_tabletevent=OFF \
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_testlib=OFF -DFEATURE_printsupport=OFF \
     -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF -DFEATURE_zstd=OFF \
-    -DFEATURE_system_zlib=OFF >"$cache/build-qt.log"
-  cmake --build "$cache/build-qt" -j "$jobs" >>"$cache/build-qt.log"
-  cmake --install "$cache/build-qt" >>"$cache/build-qt.log"
+    -DFEATURE_system_zlib=OFF >"$cache/build-qt.log" 2>&1
+  cmake --build "$cache/build-qt" -j "$jobs" >>"$cache/build-qt.log" 2>&1 ||
+    { say "building Qt failed; see $cache/build-qt.log"; exit 1; }
+  cmake --install "$cache/build-qt" >>"$cache/build-qt.log" 2>&1
 }
 
 # ---- Limbrig -------------------------------------------------------------------------------
