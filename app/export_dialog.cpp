@@ -70,7 +70,7 @@ ExportDialog::ExportDialog(QWidget* parent, const ExportOptions& start) : QDialo
   form->addRow(tr("&What"), m_kind);
   form->addRow(tr("&Scale"), m_scale);
   form->addRow(tr("&Cells per row"), m_columns);
-  form->addRow(tr("&Frame time"), m_frameTime);
+  form->addRow(tr("Frame &time"), m_frameTime);
   auto* pathLabel = new QLabel(tr("&File"));
   pathLabel->setBuddy(m_path);
   form->addRow(pathLabel, pathRow);

@@ -116,7 +116,7 @@ void FrmLimbrig::BuildFileMenu(QMenuBar* bar) {
   MnuFile->addSeparator();
   MnuSave = AddItem(MnuFile, "MnuSave", tr("&Save…"), QKeySequence(QKeySequence::Save));
   MnuCopyPicture =
-      AddItem(MnuFile, "MnuCopyPicture", tr("&Copy Picture"), QKeySequence(QKeySequence::Copy));
+      AddItem(MnuFile, "MnuCopyPicture", tr("Co&py Picture"), QKeySequence(QKeySequence::Copy));
   MnuExport = AddItem(MnuFile, "MnuExport", tr("&Export…"), QKeySequence(QStringLiteral("Ctrl+E")));
   MnuFile->addSeparator();
   MnuQuit = AddItem(MnuFile, "MnuQuit", tr("&Quit"), QKeySequence(QStringLiteral("Ctrl+Q")));

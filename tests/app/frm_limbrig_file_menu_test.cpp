@@ -185,6 +185,21 @@ TEST_F(FileMenuTest, ExportWritesScaledPicturesSheetsAndAnimations) {
   EXPECT_FALSE(fs::exists(m_out / "walk.png"));
 }
 
+TEST_F(FileMenuTest, EachMarkedLetterOpensOneMenuAndOneItemOfAMenu) {
+  QStringList titles;
+  for (const QMenuBar* bar :
+       {m_window->menuBar(), Find<QMenuBar>("BarFile"), Find<QMenuBar>("BarEnd")}) {
+    for (const QAction* menu : bar->actions()) titles << menu->text();
+  }
+  EXPECT_EQ(SharedAccessKeys(titles).join(u"; ").toStdString(), "");
+  for (const QMenu* menu : m_window->findChildren<QMenu*>()) {
+    QStringList items;
+    for (const QAction* item : menu->actions()) items << item->text();
+    EXPECT_EQ(SharedAccessKeys(items).join(u"; ").toStdString(), "")
+        << menu->objectName().toStdString();
+  }
+}
+
 TEST_F(FileMenuTest, AFolderOpenedOrCreatedFromIsOfferedAgainNewestFirst) {
   const QString first = OutPath("");
   const QString game = QString::fromStdString(m_game.GamePath());

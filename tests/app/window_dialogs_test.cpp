@@ -19,7 +19,10 @@
 #include "app/creature_picker.h"
 #include "app/export_dialog.h"
 #include "app/user_dialogs.h"
+#include "app/warnings_window.h"
+#include "app/zoom_window.h"
 #include "gamedata/inventory.h"
+#include "tests/app/window_fixture.h"
 #include "tests/support/game_folder_writer.h"
 
 namespace limbrig::app {
@@ -221,6 +224,28 @@ TEST(ExportDialogTest, TheFileNameTakesTheExtensionOfTheChosenKind) {
     auto* kind = dialog.findChild<QComboBox*>("ExportKind");
     kind->setCurrentIndex(kind->findData(static_cast<int>(c.chosen)));
     EXPECT_EQ(dialog.Options().path, QString::fromLatin1(c.shown));
+  }
+}
+
+TEST(AccessKeysTest, EachMarkedLetterOfANewWindowReachesOneControl) {
+  testsupport::TempFolder temp;
+  testsupport::GameFolderBuilder game(temp.path() / "game");
+  game.WriteStandardBreed("032");
+  gamedata::GameFiles files;
+  const exporter::PaletteColorTable colors = exporter::PaletteColors();
+  ExportDialog exportDialog(nullptr, {});
+  CreaturePicker picker(nullptr, gamedata::TakeInventory(files, game.GamePath()));
+  ZoomWindow zoom(nullptr, colors);
+  WarningsWindow warnings(nullptr);
+  SaveFileDialog save(nullptr, QString(), SaveFileDialog::Filters::kWithPng);
+  const std::pair<const char*, const QWidget*> windows[] = {
+      {"Export", &exportDialog}, {"Open Creature", &picker},
+      {"Zoom", &zoom},           {"Warnings", &warnings},
+      {"Save", &save},
+  };
+  for (const auto& [name, window] : windows) {
+    const QStringList shared = testing::SharedAccessKeys(testing::AccessKeyTexts(*window));
+    EXPECT_EQ(shared.join(u"; ").toStdString(), "") << name;
   }
 }
 

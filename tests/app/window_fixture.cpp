@@ -1,7 +1,10 @@
 #include "tests/app/window_fixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QKeySequence>
 #include <QTest>
+#include <map>
 
 namespace limbrig::app::testing {
 
@@ -108,6 +111,30 @@ bool AllPixelsAre(const QImage& image, QRgb colour) {
 
 figure::Message StopMessage(const std::string& text, const std::string& title) {
   return {text, title, figure::MessageKind::kStop};
+}
+
+QStringList AccessKeyTexts(const QWidget& widget) {
+  QStringList texts;
+  for (const QLabel* label : widget.findChildren<QLabel*>()) {
+    if (label->buddy() != nullptr) texts << label->text();
+  }
+  for (const QAbstractButton* button : widget.findChildren<QAbstractButton*>()) {
+    texts << button->text();
+  }
+  return texts;
+}
+
+QStringList SharedAccessKeys(const QStringList& texts) {
+  std::map<QString, QStringList> byKey;
+  for (const QString& text : texts) {
+    const QKeySequence key = QKeySequence::mnemonic(text);
+    if (!key.isEmpty()) byKey[key.toString()] << text;
+  }
+  QStringList shared;
+  for (const auto& [key, holders] : byKey) {
+    if (holders.size() > 1) shared << holders.join(QStringLiteral(" / "));
+  }
+  return shared;
 }
 
 }  // namespace limbrig::app::testing

@@ -94,4 +94,12 @@ bool AllPixelsAre(const QImage& image, QRgb colour);
 
 figure::Message StopMessage(const std::string& text, const std::string& title);
 
+// The texts of `widget`'s buttons and of its labels that name another control: those that may
+// mark a letter for Alt.
+QStringList AccessKeyTexts(const QWidget& widget);
+
+// Of `texts`, the groups that mark the same letter for Alt, each as "&One / &Other"; none when
+// every marked letter reaches one control or item.
+QStringList SharedAccessKeys(const QStringList& texts);
+
 }  // namespace limbrig::app::testing
