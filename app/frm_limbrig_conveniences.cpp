@@ -224,7 +224,9 @@ void FrmLimbrig::RememberFolder(const QString& folder) {
 void FrmLimbrig::ShowRecentFolders() {
   MnuRecentFolders->clear();
   for (const QString& folder : m_recentFolders) {
-    QAction* item = MnuRecentFolders->addAction(folder);
+    // A menu takes "&" for the mark of its shortcut letter; a folder's own shows as typed.
+    QAction* item =
+        MnuRecentFolders->addAction(QString(folder).replace(u'&', QStringLiteral("&&")));
     connect(item, &QAction::triggered, this, [this, folder] { OpenGameFolder(folder); });
   }
   MnuRecentFolders->setEnabled(!m_recentFolders.isEmpty());

@@ -200,6 +200,18 @@ TEST_F(FileMenuTest, EachMarkedLetterOpensOneMenuAndOneItemOfAMenu) {
   }
 }
 
+TEST_F(FileMenuTest, ARecentFolderShowsItsAmpersandsAsTyped) {
+  const QString folder = OutPath("Tom & Jerry");
+  m_scripted->folderAnswers.push_back(folder);
+  Find<QAction>("MnuOpenGameFolder")->trigger();
+  auto* recent = Find<QMenu>("MnuRecentFolders");
+  ASSERT_EQ(recent->actions().size(), 1);
+  EXPECT_EQ(recent->actions()[0]->iconText(), folder);
+  ReplaceText("TxtCreaturesPath", QString());
+  recent->actions()[0]->trigger();
+  EXPECT_EQ(Text("TxtCreaturesPath"), folder);
+}
+
 TEST_F(FileMenuTest, AFolderOpenedOrCreatedFromIsOfferedAgainNewestFirst) {
   const QString first = OutPath("");
   const QString game = QString::fromStdString(m_game.GamePath());
