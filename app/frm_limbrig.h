@@ -52,8 +52,8 @@ class FrmLimbrig : public QMainWindow {
   // last run; the game folder only when none was given on the command line.
   void UseSettings(std::unique_ptr<QSettings> settings, bool gamePathGiven);
 
-  // Runs Create with `folder` in Game Path, as File > Open Game Folder…, a recent folder or a
-  // dropped folder does.
+  // Puts `folder` into Game Path and offers it among the recent folders, as File > Open Game
+  // Folder…, a recent folder or a dropped folder does; Create then draws from it.
   void OpenGameFolder(const QString& folder);
 
  protected:
