@@ -14,6 +14,8 @@ void DialogUserDialogs::ShowMessage(QWidget* parent, const figure::Message& mess
       message.kind == figure::MessageKind::kStop ? QMessageBox::Critical : QMessageBox::NoIcon;
   QMessageBox box(icon, QString::fromStdString(message.title), QString::fromStdString(message.text),
                   QMessageBox::Ok, parent);
+  // Messages quote file names, which may hold what the box would take for markup.
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

@@ -144,6 +144,8 @@ ZoomWindow::ZoomWindow(QWidget* parent, const exporter::PaletteColorTable& color
   m_status = new QLabel;
   m_status->setObjectName(QStringLiteral("ZoomStatus"));
   m_status->setWordWrap(true);
+  // The warnings name game files, whose names may hold what a label would take for markup.
+  m_status->setTextFormat(Qt::PlainText);
 
   auto* zoomLabel = new QLabel(tr("&Zoom"));
   zoomLabel->setBuddy(m_zoom);

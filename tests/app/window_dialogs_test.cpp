@@ -249,6 +249,30 @@ TEST(AccessKeysTest, EachMarkedLetterOfANewWindowReachesOneControl) {
   }
 }
 
+TEST(FileNameTextTest, ANameWithMarkupShowsAsTypedInMessagesAndTheZoomStatus) {
+  const std::string named = "damaged sprite file /games/<b>bold</b>/Images/C032.spr (frame 8)";
+  const exporter::PaletteColorTable colors = exporter::PaletteColors();
+  ZoomWindow zoom(nullptr, colors);
+  zoom.ShowWarnings({named});
+  const auto* status = zoom.findChild<QLabel*>("ZoomStatus");
+  EXPECT_EQ(status->text().toStdString(), named);
+  EXPECT_EQ(status->textFormat(), Qt::PlainText);
+
+  Qt::TextFormat shownAs = Qt::AutoText;
+  QString shown;
+  QTimer::singleShot(0, [&shownAs, &shown] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shownAs = box->textFormat();
+      shown = box->text();
+      box->accept();
+    }
+  });
+  DialogUserDialogs dialogs;
+  dialogs.ShowMessage(nullptr, {named, "Warning", figure::MessageKind::kStop});
+  EXPECT_EQ(shown.toStdString(), named);
+  EXPECT_EQ(shownAs, Qt::PlainText);
+}
+
 TEST(ExportPathTest, AddsTheKindsExtensionOrRefusesAnother) {
   const std::tuple<ExportKind, const char*, std::optional<QString>> cases[] = {
       {ExportKind::kPicture, "/o/norn", "/o/norn.png"},
