@@ -19,10 +19,12 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QStyle>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/canvas_image.h"
 #include "app/export_run.h"
@@ -74,6 +76,19 @@ std::optional<QString> DroppedFolder(const QMimeData* data) {
   const QUrl url = data->urls().first();
   if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isDir()) return std::nullopt;
   return QDir::toNativeSeparators(url.toLocalFile());
+}
+
+// Where `window` goes when it opens at `wanted` beside `main`: moved as little as needed to lie
+// on the screen of `main`, so that a window opened beside one near the screen's edge is seen.
+QPoint OnScreen(const QWidget& main, const QWidget& window, QPoint wanted) {
+  const QScreen* screen = main.screen();
+  if (screen == nullptr) return wanted;
+  const QRect area = screen->availableGeometry();
+  // Before it is shown a window has no frame yet; it will get one as wide as the main one's.
+  const QSize size = window.size() + (main.frameGeometry().size() - main.geometry().size());
+  const int right = std::max(area.left(), area.right() + 1 - size.width());
+  const int bottom = std::max(area.top(), area.bottom() + 1 - size.height());
+  return {std::clamp(wanted.x(), area.left(), right), std::clamp(wanted.y(), area.top(), bottom)};
 }
 
 }  // namespace
@@ -147,7 +162,8 @@ void FrmLimbrig::ConnectConveniences() {
   connect(MnuWarnings, &QAction::triggered, this, [this] {
     // Below the main window the first time; where the user put it after that.
     if (!m_warningsWindow->isVisible() && !m_warningsWindow->testAttribute(Qt::WA_Moved)) {
-      m_warningsWindow->move(frameGeometry().bottomLeft() + QPoint(0, 8));
+      m_warningsWindow->move(
+          OnScreen(*this, *m_warningsWindow, frameGeometry().bottomLeft() + QPoint(0, 8)));
     }
     m_warningsWindow->show();
     m_warningsWindow->raise();
@@ -263,7 +279,7 @@ void FrmLimbrig::ShowZoomWindow() {
   if (m_zoom == nullptr) {
     m_zoom = new ZoomWindow(this, m_colors);
     // Beside the main window, unless it remembers a place of its own.
-    m_zoom->move(frameGeometry().topRight() + QPoint(8, 0));
+    m_zoom->move(OnScreen(*this, *m_zoom, frameGeometry().topRight() + QPoint(8, 0)));
     if (m_settings) {
       m_zoom->restoreGeometry(m_settings->value(kZoomGeometryKey).toByteArray());
       m_zoom->SetZoom(m_settings->value(kZoomScaleKey, m_zoom->Zoom()).toInt());

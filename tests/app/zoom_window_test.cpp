@@ -3,11 +3,13 @@
 
 #include "app/zoom_window.h"
 
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 #include <QWheelEvent>
 
+#include "app/warnings_window.h"
 #include "figure/compose.h"
 #include "gamedata/joints.h"
 #include "tests/app/conveniences_fixture.h"
@@ -108,6 +110,23 @@ TEST_F(ZoomWindowTest, FollowsEveryCreateAndZoomsWithCtrlAndTheWheelOrKeys) {
   EXPECT_EQ(zoom->Zoom(), ZoomWindow::kMinZoom);
   zoom->SetZoom(99);
   EXPECT_EQ(zoom->Zoom(), ZoomWindow::kMaxZoom);
+}
+
+TEST_F(ZoomWindowTest, TheZoomAndWarningsWindowsOpenOnTheScreenBesideAWindowAtItsEdge) {
+  const QRect area = m_window->screen()->availableGeometry();
+  // The main window in the screen's bottom right corner: no room beside it or below it.
+  const QSize size = m_window->frameGeometry().size();
+  m_window->move(area.right() + 1 - size.width(), area.bottom() + 1 - size.height());
+  QTRY_COMPARE(m_window->frameGeometry().bottomRight(), area.bottomRight());
+  ZoomWindow* zoom = OpenZoom();
+  Find<QAction>("MnuWarnings")->trigger();
+  auto* warnings = m_window->findChild<WarningsWindow*>("WarningsWindow");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(warnings));
+  for (const QWidget* window : {static_cast<QWidget*>(zoom), static_cast<QWidget*>(warnings)}) {
+    const QRect at = window->frameGeometry();
+    EXPECT_TRUE(area.contains(at)) << window->objectName().toStdString() << " at " << at.x() << ","
+                                   << at.y() << " " << at.width() << "x" << at.height();
+  }
 }
 
 TEST_F(ZoomWindowTest, TheOverlayMarksJointsAndPartBoxesOverThePicture) {
