@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/child_cpu.h"
 #include "figure/model.h"
 #include "gamedata/create.h"
 #include "gamedata/game_files.h"
@@ -87,6 +89,10 @@ void BM_FirstCreateInFolder(benchmark::State& state) {
   fs::remove_all(game);
 }
 
+double Seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+}
+
 // One render per process, as a user's script runs limbrig-render: start-up, the render and the
 // file written. With the names in the game's own letter case no folder needs to be listed.
 void BM_RenderProcessInFolder(benchmark::State& state) {
@@ -100,15 +106,22 @@ void BM_RenderProcessInFolder(benchmark::State& state) {
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  // The render's CPU time is the child's; the benchmark's own CPU time is only the spawn.
+  double childSeconds = 0;
   for (auto _ : state) {
     pid_t child = 0;
     int status = 0;
+    rusage usage{};
     if (posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ) != 0 ||
-        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
       state.SkipWithError("limbrig-render failed");
       break;
     }
+    childSeconds += Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
   }
+  state.counters[limbrig::bench::kChildCpuCounter] =
+      benchmark::Counter(childSeconds, benchmark::Counter::kAvgIterations);
   posix_spawn_file_actions_destroy(&quiet);
   fs::remove(picture);
   fs::remove_all(game);

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/child_cpu.h"
+
 namespace {
 
 // Keeps the real and CPU time per iteration of every benchmark while the console shows it as
-// usual; with --benchmark_repetitions the median of the repetitions counts.
+// usual; with --benchmark_repetitions the median of the repetitions counts. The CPU time of a
+// benchmark that runs a child process includes the child's.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -19,8 +22,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.error_occurred || (aggregate && run.aggregate_name != "median")) continue;
       if (!aggregate && run.iterations == 0) continue;
       const double unit = TimeUnitSeconds(run);
-      m_seconds[run.run_name.str()] = {run.GetAdjustedRealTime() * unit,
-                                       run.GetAdjustedCPUTime() * unit};
+      double cpu = run.GetAdjustedCPUTime() * unit;
+      if (const auto child = run.counters.find(limbrig::bench::kChildCpuCounter);
+          child != run.counters.end()) {
+        cpu += child->second.value;
+      }
+      m_seconds[run.run_name.str()] = {run.GetAdjustedRealTime() * unit, cpu};
     }
     ConsoleReporter::ReportRuns(runs);
   }
