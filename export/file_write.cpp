@@ -175,27 +175,39 @@ int OpenUnnamed(int folder, mode_t mode) {
 #endif
 }
 
+// Each staging name is covered for the signal handlers before the file takes it, since any
+// thread of the process may take a signal at any moment; a name already taken is uncovered
+// again at once, so the handlers remove only what a save has made (or, at worst, an older
+// staging file of the same random name).
+
 // O_EXCL and O_NOFOLLOW: a file or link planted at the name is never written through.
-int OpenNamed(int folder, mode_t mode, std::string& name) {
+int OpenNamed(int folder, mode_t mode, std::string& name, std::optional<StagingCleanup>& cover) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     name = StagingName();
+    cover.emplace(folder, name.c_str());
     const int fd =
         openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd >= 0) return fd;
+    const int error = errno;
+    cover.reset();
+    errno = error;
+    if (error != EEXIST) return -1;
   }
   return -1;
 }
 
 // Gives an unnamed file a staging name in its folder: through /proc where it is mounted, else
 // directly (which needs a privilege). Returns 0 or the errno.
-int LinkUnnamed(int file, int folder, std::string& name) {
+int LinkUnnamed(int file, int folder, std::string& name, std::optional<StagingCleanup>& cover) {
   const std::string self = "/proc/self/fd/" + std::to_string(file);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     name = StagingName();
+    cover.emplace(folder, name.c_str());
     if (linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-    if (errno == EEXIST) continue;
-    if (linkat(file, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
-    if (errno != EEXIST) return errno;
+    if (errno != EEXIST && linkat(file, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    const int error = errno;
+    cover.reset();
+    if (error != EEXIST) return error;
   }
   return EEXIST;
 }
@@ -219,19 +231,14 @@ Attempt StageAndRename(int folder, const std::string& targetName, const Target& 
   const mode_t mode = target.exists ? S_IRUSR | S_IWUSR : 0666;
   std::string name;
   std::optional<StagingCleanup> cleanup;
-  std::optional<SignalsHeld> held(std::in_place);
-  Descriptor file(unnamed ? OpenUnnamed(folder, mode) : OpenNamed(folder, mode, name));
+  Descriptor file(unnamed ? OpenUnnamed(folder, mode) : OpenNamed(folder, mode, name, cleanup));
   if (file.get() < 0) return {unnamed ? Outcome::kUnnamedUnavailable : Outcome::kFailed, errno};
-  if (!unnamed) cleanup.emplace(folder, name.c_str());
-  held.reset();
 
   int error = WriteAll(file.get(), bytes);
   if (error == 0) error = Flush(file.get());
   if (error == 0 && target.exists) CopyOwnerAndMode(file.get(), target.info);
-  if (error == 0 && unnamed) {
-    const SignalsHeld linking;
-    if (LinkUnnamed(file.get(), folder, name) != 0) return {Outcome::kUnnamedUnavailable};
-    cleanup.emplace(folder, name.c_str());
+  if (error == 0 && unnamed && LinkUnnamed(file.get(), folder, name, cleanup) != 0) {
+    return {Outcome::kUnnamedUnavailable};
   }
   if (error == 0 && close(file.release()) != 0) error = errno;
   if (error == 0 && renameat(folder, name.c_str(), folder, targetName.c_str()) != 0) error = errno;

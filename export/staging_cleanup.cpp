@@ -2,7 +2,6 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 #endif
@@ -73,22 +72,6 @@ StagingCleanup::StagingCleanup(int folder, const char* name) {
 StagingCleanup::~StagingCleanup() {
   if (m_slot >= 0) g_slots[m_slot].state.store(kFree);
 }
-
-#ifndef _WIN32
-SignalsHeld::SignalsHeld() {
-  sigset_t held;
-  sigemptyset(&held);
-  sigaddset(&held, SIGINT);
-  sigaddset(&held, SIGTERM);
-  sigaddset(&held, SIGHUP);
-  pthread_sigmask(SIG_BLOCK, &held, &m_saved);
-}
-
-SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_saved, nullptr); }
-#else
-SignalsHeld::SignalsHeld() = default;
-SignalsHeld::~SignalsHeld() = default;
-#endif
 
 void InstallStagingCleanup() {
 #ifndef _WIN32

@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef _WIN32
-#include <signal.h>
-#endif
-
 namespace limbrig::exporter {
 
 // While it lives, the staging file `name` in the open folder `folder` is removed by the
@@ -19,21 +15,6 @@ class StagingCleanup {
 
  private:
   int m_slot = -1;
-};
-
-// While it lives, the calling thread holds back SIGINT, SIGTERM and SIGHUP, so that none ends
-// it between creating a staging file and covering it with a StagingCleanup.
-class SignalsHeld {
- public:
-  SignalsHeld();
-  ~SignalsHeld();
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-#ifndef _WIN32
-  sigset_t m_saved{};  // the thread's signal mask before
-#endif
 };
 
 // Ignores SIGXFSZ and gives SIGINT, SIGTERM and SIGHUP, where they still have their default

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -466,6 +467,31 @@ TEST(WriteFileReplacing, ProcessEndedBySignalDuringAWriteLeavesNoStagingFile) {
       const auto size = fs::file_size(file);
       EXPECT_TRUE(size == kOld.size() || size == kLarge) << size;
     }
+  }
+}
+
+TEST(WriteFileReplacing, SignalTakenByAnotherThreadDuringSavesLeavesNoStagingFile) {
+  // A window has threads besides the one that saves, and the system hands a signal for the
+  // process to any thread that does not hold it back, at any moment of a save.
+  std::minstd_rand delays(7);
+  for (const StagingFile staging : kStagings) {
+    SCOPED_TRACE(StagingLabel(staging));
+    TempFolder temp;
+    const fs::path file = temp.path() / "norn.bmp";
+    for (int run = 0; run < 100; ++run) {
+      const pid_t child = fork();
+      if (child == 0) {
+        PrepareSignalsForSaving();
+        std::thread idle([] {
+          while (true) pause();
+        });
+        while (true) WriteFileReplacing(file, kNew, staging);
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(500 + delays() % 3000));
+      kill(child, SIGTERM);
+      waitpid(child, nullptr, 0);
+    }
+    EXPECT_THAT(NamesIn(temp.path()), ElementsAre("norn.bmp"));
   }
 }
 
