@@ -134,7 +134,7 @@ ZoomWindow::ZoomWindow(QWidget* parent, const exporter::PaletteColorTable& color
   m_overlay = new QCheckBox(tr("&Joints and part boxes"));
   m_overlay->setObjectName(QStringLiteral("ZoomOverlay"));
   m_overlay->setToolTip(
-      tr("A green plus marks the pixel each part lays onto its parent's point, a blue square "
+      tr("A green plus marks the pixel each part lays onto its parent's point, a pink square "
          "each point where a part's children join it; a yellow frame is a part's box, dotted "
          "for a hidden part."));
   m_readout = new QLabel;

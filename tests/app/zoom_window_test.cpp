@@ -154,5 +154,28 @@ TEST_F(ZoomWindowTest, TheOverlayMarksJointsAndPartBoxesOverThePicture) {
   EXPECT_NE(marked.pixel(device), plain.pixel(device));
 }
 
+TEST_F(ZoomWindowTest, TheOverlaysExplanationNamesTheColoursItDraws) {
+  Click("BtnCreate");
+  ZoomWindow* zoom = OpenZoom();
+  auto* overlay = zoom->findChild<QCheckBox*>("ZoomOverlay");
+  overlay->setChecked(true);
+  const QImage marked = View(zoom)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const exporter::PaletteColorTable colors = exporter::PaletteColors();
+  const std::pair<std::uint8_t, const char*> marks[] = {
+      {gamedata::kOwnJointColor, "green plus"},
+      {gamedata::kJoinPointColor, "pink square"},
+  };
+  for (const auto& [index, named] : marks) {
+    EXPECT_TRUE(overlay->toolTip().contains(QLatin1String(named))) << named;
+    bool drawn = false;
+    for (int y = 0; y < marked.height() && !drawn; ++y) {
+      for (int x = 0; x < marked.width() && !drawn; ++x) {
+        drawn = marked.pixel(x, y) == (0xFF000000u | colors[index]);
+      }
+    }
+    EXPECT_TRUE(drawn) << named;
+  }
+}
+
 }  // namespace
 }  // namespace limbrig::app::testing
