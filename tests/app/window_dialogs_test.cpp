@@ -273,6 +273,17 @@ TEST(FileNameTextTest, ANameWithMarkupShowsAsTypedInMessagesAndTheZoomStatus) {
   EXPECT_EQ(shownAs, Qt::PlainText);
 }
 
+TEST(WarningsWindowTest, EscapeClosesIt) {
+  WarningsWindow warnings(nullptr);
+  warnings.ShowWarnings(
+      {"damaged sprite file C032.spr (frame 8): the Left hip is treated as missing"});
+  warnings.show();
+  warnings.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&warnings));
+  QTest::keyClick(warnings.focusWidget() ? warnings.focusWidget() : &warnings, Qt::Key_Escape);
+  EXPECT_FALSE(warnings.isVisible());
+}
+
 TEST(ExportPathTest, AddsTheKindsExtensionOrRefusesAnother) {
   const std::tuple<ExportKind, const char*, std::optional<QString>> cases[] = {
       {ExportKind::kPicture, "/o/norn", "/o/norn.png"},
