@@ -69,10 +69,11 @@ part wins; --option=value works as well as --option value):
                       One line per cell follows the size line, for labelling the cells:
                         Cell 3 at 300,0 size 96×91: pose 3 (Image: 60×85)
                       (its number from 0, its place and size in the sheet, what it shows
-                      and that figure's own size; before scaling). As .spr, a sheet is a
-                      sprite file with one frame per cell, frame N being cell N, and its
-                      lines read "Frame N size W×H: ...". --joints marks every cell;
-                      --explain is for one figure only.
+                      and that figure's own size, or "(No image)" for a figure that draws
+                      nothing; before scaling). As .spr, a sheet is a sprite file with
+                      one frame per cell, frame N being cell N, and its lines read
+                      "Frame N size W×H: ...". --joints marks every cell; --explain is
+                      for one figure only.
                         limbrig-render --sheet poses GAME 2 poses.png
   --columns N         wrap a sheet's cells into rows of N (default: all in one row); a
                       .spr sheet holds frames, not rows, and ignores it

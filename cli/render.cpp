@@ -46,15 +46,23 @@ bool DrawsNothing(const gamedata::FigureCells& cells) {
          });
 }
 
+// A cell's figure size in parentheses: "(Image: 24×51)"; the empty figure's "(No image)" has
+// its own.
+std::string FigureSize(const gamedata::SheetCell& cell) {
+  const bool drawn = cell.figureWidth > 0 && cell.figureHeight > 0;
+  return drawn ? "(" + cell.sizeLabel + ")" : cell.sizeLabel;
+}
+
 // "Cell 3 at 84,0 size 24×52: pose 3 (Image: 24×51)" for a sheet, "Frame 3 size 24×52: ..."
-// for the frames of an animation or a sprite file.
+// for the frames of an animation or a sprite file; a cell that draws nothing ends in
+// "age 0 (baby) (No image)".
 std::vector<std::string> CellLines(const gamedata::FigureCells& cells, bool frames) {
   std::vector<std::string> lines;
   for (const gamedata::SheetCell& cell : cells.cells) {
     std::string line = (frames ? "Frame " : "Cell ") + std::to_string(cell.number);
     if (!frames) line += " at " + std::to_string(cell.x) + "," + std::to_string(cell.y);
-    line += " size " + Size(cells.width, cells.height) + ": " + cell.caption + " (" +
-            cell.sizeLabel + ")";
+    line +=
+        " size " + Size(cells.width, cells.height) + ": " + cell.caption + " " + FigureSize(cell);
     lines.push_back(std::move(line));
   }
   return lines;

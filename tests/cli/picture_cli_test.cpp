@@ -441,6 +441,32 @@ TEST_F(PictureCli, StrictWritesNothingAndExitsWithThreeWhenNothingIsDrawn) {
   EXPECT_EQ(RunRender({"--batch", Output("mixed.txt").string()}).exitCode, 1);
 }
 
+TEST_F(PictureCli, ACellThatDrawsNothingSaysNoImageInOneParenthesis) {
+  // A game folder with only adults draws nothing for the younger ages.
+  testsupport::GameFolderBuilder adults(m_temp.path() / "Adults");
+  adults.WriteStandardBreed("032");
+  const RunResult adult =
+      RunRender({"--age", "adult", adults.GamePath(), "2", Output("adult.png").string()});
+  ASSERT_EQ(adult.exitCode, 0) << adult.err;
+  const std::string size = adult.out.substr(0, adult.out.find('\n'));
+  const std::vector<std::string> endings = {
+      ": age 0 (baby) (No image)",       ": age 1 (child) (No image)",
+      ": age 2 (adolescent) (No image)", ": age 3 (adult) (" + size + ")",
+      ": age 6 (senior) (" + size + ")",
+  };
+  for (const std::string kind : {"--sheet", "--animate"}) {
+    const RunResult run =
+        RunRender({kind, "ages", adults.GamePath(), "2", Output("ages.gif").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), endings.size() + 1) << run.out;
+    for (std::size_t i = 0; i < endings.size(); ++i) {
+      const std::string& line = lines[i + 1];
+      EXPECT_TRUE(line.ends_with(endings[i])) << kind << ": " << line;
+    }
+  }
+}
+
 TEST_F(PictureCli, PicturesPastTheLimitsAreImageTooLargeAsAWhole) {
   const std::string game = SampleGame().string();
   struct Case {
