@@ -50,6 +50,13 @@ std::string StagingName() {
   return name;
 }
 
+// The system reads a name only up to a NUL byte, so such a name would write another file.
+bool HoldsNul(const fs::path& path) {
+  return path.native().find(fs::path::value_type{0}) != fs::path::string_type::npos;
+}
+
+constexpr char kNulInName[] = "a file name cannot hold a NUL byte";
+
 fs::path FolderOf(const fs::path& file) {
   return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
@@ -257,6 +264,7 @@ Attempt StageAndRename(int folder, const std::string& targetName, const Target& 
 
 WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_t> bytes,
                                StagingFile staging) {
+  if (HoldsNul(path)) return Failure(path, kNulInName);
   Target target;
   if (const int error = FindTarget(path, target); error != 0) {
     return Failure(path, std::strerror(error));
@@ -326,6 +334,7 @@ bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
 // fs::path keeps the wide form Windows wants; figure::PathFromUtf8 builds it from UTF-8 text.
 WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_t> bytes,
                                StagingFile) {
+  if (HoldsNul(path)) return Failure(path, kNulInName);
   // ReplaceFileW wants whole paths; a name relative to the working folder is made one.
   std::error_code absoluteError;
   const fs::path whole = fs::absolute(path, absoluteError);

@@ -26,7 +26,8 @@ enum class StagingFile {
 // A symbolic link is written through: the file it leads to is replaced and the link stays; in
 // a folder that anyone may write to and only owners delete from (/tmp), only a link of the
 // writer or of the folder's owner is followed. A name that is a folder, a FIFO or a device, or
-// a file without any write permission bit, is refused and left alone. A file with several hard
+// a file without any write permission bit, is refused and left alone; so is a name that holds a
+// NUL byte, which the system would read as the name of another file. A file with several hard
 // links is replaced by a file of its own, so the other names keep the old bytes.
 WriteResult WriteFileReplacing(const std::filesystem::path& path,
                                std::span<const std::uint8_t> bytes,

@@ -286,6 +286,12 @@ const TargetKind kTargetKinds[] = {
                           fs::perms::owner_read | fs::perms::owner_write);
      },
      nullptr, fs::file_type::regular, 0600},
+    {"name with a NUL byte after that of a file",
+     [](const fs::path& f) {
+       RegularFile(f, "norn.bmp", fs::perms::owner_read | fs::perms::owner_write);
+       return f / std::string("norn.bmp\0.png", 12);
+     },
+     "a file name cannot hold a NUL byte", fs::file_type::regular, 0600},
 };
 
 TEST(WriteFileReplacing, TargetKindsAreReplacedOrRefusedAndKeepTheirMode) {
