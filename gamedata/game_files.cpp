@@ -124,7 +124,9 @@ std::optional<fs::path> GameFiles::Find(std::string_view gameName, Want want) {
 std::optional<GameFiles::Located> GameFiles::Locate(std::string_view gameName) {
   constexpr std::size_t kLongestName = 32767;
   constexpr std::ptrdiff_t kMostSeparators = 1023;
-  if (gameName.size() > kLongestName ||
+  // The system reads a name only up to a NUL byte, so one that holds a NUL names nothing rather
+  // than the file its start names.
+  if (gameName.size() > kLongestName || gameName.find('\0') != std::string_view::npos ||
       std::count_if(gameName.begin(), gameName.end(), IsSeparator) > kMostSeparators) {
     return std::nullopt;
   }

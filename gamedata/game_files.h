@@ -27,11 +27,10 @@ enum class Want {
 // the Wine prefix's dosdevices folder on Linux and is the drive itself on Windows.
 //
 // A name longer than 32,767 bytes or of more than 1,024 pieces names nothing: no host path is
-// that long. Folder listings are kept, one index per folder, and built again when the folder
-// changes.
-// Lookups made while a Pass is alive share one view of the folders: each folder piece is
-// resolved once and each index checked for changes once, at its first use; without a Pass every
-// Find is a pass of its own.
+// that long; nor does a name with a NUL byte. Folder listings are kept, one index per folder, and
+// built again when the folder changes. Lookups made while a Pass is alive share one view of the
+// folders: each folder piece is resolved once and each index checked for changes once, at its first
+// use; without a Pass every Find is a pass of its own.
 class GameFiles {
  public:
   GameFiles();

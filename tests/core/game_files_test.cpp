@@ -204,6 +204,12 @@ TEST_F(GameFilesTest, OddNamesFindNothingAndDoNotCrash) {
     EXPECT_FALSE(Find(name, Want::kRegularFile));
   }
   EXPECT_FALSE(m_files.Find("", Want::kAnything));
+  // The system would read these only up to the NUL byte, as names of files that exist.
+  for (const std::string& name :
+       {std::string("\\Images\\B032.spr\0.x", 19), std::string("\\Images\0x\\B032.spr", 18)}) {
+    GameFiles fresh;  // no folder listed yet, so each piece is first tried as it is written
+    EXPECT_FALSE(fresh.Find(GameName(name), Want::kAnything)) << name.size();
+  }
 }
 
 struct KindCase {
