@@ -7,6 +7,26 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool EscapableInDoubleQuotes(char c) { return c == '"' || c == '\\'; }
 
+// Appends the text of a double-quoted part, which starts at `i` just past its opening quote, to
+// `word` and moves `i` past the closing quote. Returns the error when the quote is not closed.
+std::string ReadDoubleQuoted(std::string_view line, std::size_t& i, std::string& word) {
+  bool escapedQuote = false;
+  while (i < line.size()) {
+    const char d = line[i++];
+    if (d == '"') return {};
+    if (d == '\\' && i < line.size() && EscapableInDoubleQuotes(line[i])) {
+      escapedQuote = escapedQuote || line[i] == '"';
+      word += line[i++];
+    } else {
+      word += d;
+    }
+  }
+  // "C:\Games\" is the likely slip: its last backslash escapes the closing quote.
+  return escapedQuote ? "unclosed double quote (inside double quotes \\\" is a "
+                        "quote character; end a folder with \\\\\")"
+                      : "unclosed double quote";
+}
+
 }  // namespace
 
 SplitWords SplitShellWords(std::string_view line, std::size_t maxWords) {
@@ -38,26 +58,8 @@ SplitWords SplitShellWords(std::string_view line, std::size_t maxWords) {
       inWord = true;
     } else if (c == '"') {
       inWord = true;
-      bool closed = false;
-      bool escapedQuote = false;
-      while (i < line.size() && !closed) {
-        const char d = line[i++];
-        if (d == '"') {
-          closed = true;
-        } else if (d == '\\' && i < line.size() && EscapableInDoubleQuotes(line[i])) {
-          escapedQuote = escapedQuote || line[i] == '"';
-          word += line[i++];
-        } else {
-          word += d;
-        }
-      }
-      if (!closed) {
-        // "C:\Games\" is the likely slip: its last backslash escapes the closing quote.
-        result.error = escapedQuote ? "unclosed double quote (inside double quotes \\\" is a "
-                                      "quote character; end a folder with \\\\\")"
-                                    : "unclosed double quote";
-        return result;
-      }
+      result.error = ReadDoubleQuoted(line, i, word);
+      if (!result.error.empty()) return result;
     } else {
       word += c;
       inWord = true;
