@@ -341,7 +341,7 @@ void FrmLimbrig::StoreSettings() const {
 
 bool FrmLimbrig::event(QEvent* event) {
   // The focus shows whenever the window becomes active, not only once the keyboard has moved
-  // it; a later click hides it again, as Qt does.
+  // it; a click that moves the focus keeps it shown, as Qt does after a key has moved it.
   if (event->type() == QEvent::WindowActivate) setAttribute(Qt::WA_KeyboardFocusChange);
   return QMainWindow::event(event);
 }
