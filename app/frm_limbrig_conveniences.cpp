@@ -78,17 +78,26 @@ std::optional<QString> DroppedFolder(const QMimeData* data) {
   return QDir::toNativeSeparators(url.toLocalFile());
 }
 
-// Where `window` goes when it opens at `wanted` beside `main`: moved as little as needed to lie
-// on the screen of `main`, so that a window opened beside one near the screen's edge is seen.
-QPoint OnScreen(const QWidget& main, const QWidget& window, QPoint wanted) {
+// Opens `window` at `wanted` beside `main` as far as the screen of `main` allows: narrowed or
+// shortened to the room there is, down to the smallest size its controls take, then moved as
+// little as needed to lie on the screen, so that a window opened beside one near the screen's
+// edge is seen whole.
+void PlaceBeside(const QWidget& main, QWidget& window, QPoint wanted) {
   const QScreen* screen = main.screen();
-  if (screen == nullptr) return wanted;
+  if (screen == nullptr) {
+    window.move(wanted);
+    return;
+  }
   const QRect area = screen->availableGeometry();
   // Before it is shown a window has no frame yet; it will get one as wide as the main one's.
-  const QSize size = window.size() + (main.frameGeometry().size() - main.geometry().size());
+  const QSize frame = main.frameGeometry().size() - main.geometry().size();
+  const QSize room = QSize(area.right() + 1 - wanted.x(), area.bottom() + 1 - wanted.y()) - frame;
+  window.resize(window.size().boundedTo(room).expandedTo(window.minimumSizeHint()));
+  const QSize size = window.size() + frame;
   const int right = std::max(area.left(), area.right() + 1 - size.width());
   const int bottom = std::max(area.top(), area.bottom() + 1 - size.height());
-  return {std::clamp(wanted.x(), area.left(), right), std::clamp(wanted.y(), area.top(), bottom)};
+  window.move(std::clamp(wanted.x(), area.left(), right),
+              std::clamp(wanted.y(), area.top(), bottom));
 }
 
 }  // namespace
@@ -162,8 +171,7 @@ void FrmLimbrig::ConnectConveniences() {
   connect(MnuWarnings, &QAction::triggered, this, [this] {
     // Below the main window the first time; where the user put it after that.
     if (!m_warningsWindow->isVisible() && !m_warningsWindow->testAttribute(Qt::WA_Moved)) {
-      m_warningsWindow->move(
-          OnScreen(*this, *m_warningsWindow, frameGeometry().bottomLeft() + QPoint(0, 8)));
+      PlaceBeside(*this, *m_warningsWindow, frameGeometry().bottomLeft() + QPoint(0, 8));
     }
     m_warningsWindow->show();
     m_warningsWindow->raise();
@@ -279,7 +287,7 @@ void FrmLimbrig::ShowZoomWindow() {
   if (m_zoom == nullptr) {
     m_zoom = new ZoomWindow(this, m_colors);
     // Beside the main window, unless it remembers a place of its own.
-    m_zoom->move(OnScreen(*this, *m_zoom, frameGeometry().topRight() + QPoint(8, 0)));
+    PlaceBeside(*this, *m_zoom, frameGeometry().topRight() + QPoint(8, 0));
     if (m_settings) {
       m_zoom->restoreGeometry(m_settings->value(kZoomGeometryKey).toByteArray());
       m_zoom->SetZoom(m_settings->value(kZoomScaleKey, m_zoom->Zoom()).toInt());

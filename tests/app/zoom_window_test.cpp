@@ -129,6 +129,21 @@ TEST_F(ZoomWindowTest, TheZoomAndWarningsWindowsOpenOnTheScreenBesideAWindowAtIt
   }
 }
 
+TEST_F(ZoomWindowTest, TheZoomWindowNarrowsToTheRoomBesideTheMainWindow) {
+  const QRect area = m_window->screen()->availableGeometry();
+  const int narrowest = ZoomWindow(nullptr, exporter::PaletteColors()).minimumSizeHint().width();
+  // Room for a zoom window of its smallest width beside the main window, not for one of its
+  // usual width.
+  const QSize size = m_window->frameGeometry().size();
+  m_window->move(area.right() + 1 - size.width() - 8 - narrowest - 40, area.top());
+  QTRY_COMPARE(m_window->frameGeometry().top(), area.top());
+  ZoomWindow* zoom = OpenZoom();
+  const QRect at = zoom->frameGeometry();
+  EXPECT_TRUE(area.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x"
+                                 << at.height();
+  EXPECT_FALSE(at.intersects(m_window->frameGeometry()));
+}
+
 TEST_F(ZoomWindowTest, TheOverlayMarksJointsAndPartBoxesOverThePicture) {
   Click("BtnCreate");
   ZoomWindow* zoom = OpenZoom();
