@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/terminal_text.h"
 #include "figure/path_text.h"
 #include "gamedata/joints.h"
 
@@ -22,8 +23,14 @@ std::string At(std::int32_t x, std::int32_t y) {
   return std::to_string(x) + ", " + std::to_string(y);
 }
 
+// The text explanation is for a terminal: what it takes from the game folder is shown with its
+// control bytes made visible.
+std::string PathText(const std::filesystem::path& path) {
+  return TerminalText(figure::Utf8FromPath(path.lexically_normal()));
+}
+
 std::string FoundText(const FileUse& use) {
-  std::string text = figure::Utf8FromPath(use.path.lexically_normal());
+  std::string text = PathText(use.path);
   if (use.Fallback()) text += " (fallback from " + use.requestedCode + ")";
   return text;
 }
@@ -69,7 +76,7 @@ std::string PartText(const figure::FigureModel& model, const gamedata::LoadRecor
   if (!entry.attach.Found()) return text + "  attachment  " + NotFoundText(entry.attach) + '\n';
   text += "  attachment  " + FoundText(entry.attach) + ", line " +
           std::to_string(LineNumber(entry)) + ": " +
-          (entry.lineText.empty() ? "(empty)" : entry.lineText) + '\n';
+          (entry.lineText.empty() ? "(empty)" : TerminalText(entry.lineText)) + '\n';
   if (!entry.placed) return text + "  not placed: the line gives no joint\n";
   if (entry.frame < 0) return text + "  sprite      " + NotFoundText(entry.sprite) + '\n';
   text += "  sprite      " + FoundText(entry.sprite) + ", frame " + std::to_string(entry.frame);
@@ -148,10 +155,9 @@ std::vector<JointPoint> AllJoints(const figure::FigureModel& model,
 
 std::string ExplainText(const figure::FigureModel& model, const gamedata::LoadRecord& record) {
   const std::vector<JointPoint> joints = AllJoints(model, record);
-  std::string text = "Body data: " + record.bodyDataDir + '\n';
+  std::string text = "Body data: " + TerminalText(record.bodyDataDir) + '\n';
   if (!record.creatureSprites.empty()) {
-    text += "Creature sprites: " + figure::Utf8FromPath(record.creatureSprites.lexically_normal()) +
-            '\n';
+    text += "Creature sprites: " + PathText(record.creatureSprites) + '\n';
   }
   for (int part = 1; part <= figure::kPartCount; ++part) {
     text += PartText(model, record, joints, part);

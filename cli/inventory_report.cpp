@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/terminal_text.h"
 #include "figure/path_text.h"
 
 namespace limbrig::cli {
@@ -51,12 +52,12 @@ std::string BreedText(const InventoryBreed& breed) {
 }
 
 std::string FileNameOf(const std::optional<std::filesystem::path>& file) {
-  return file ? figure::Utf8FromPath(file->filename()) : "none";
+  return file ? TerminalText(figure::Utf8FromPath(file->filename())) : "none";
 }
 
 std::string CreatureText(const InventoryCreature& creature) {
-  std::string text = "  " + creature.moniker + "  sprites " + FileNameOf(creature.sprites) +
-                     ", genome " + FileNameOf(creature.genome);
+  std::string text = "  " + TerminalText(creature.moniker) + "  sprites " +
+                     FileNameOf(creature.sprites) + ", genome " + FileNameOf(creature.genome);
   if (creature.genome) {
     text += ", breeds";
     for (std::size_t region = 1; region < kRegionNames.size(); ++region) {
@@ -115,8 +116,9 @@ Json CreatureJson(const InventoryCreature& creature) {
 }  // namespace
 
 std::string InventoryText(const gamedata::Inventory& inventory, std::string_view gamePath) {
-  std::string text = "Game folder: " + std::string(gamePath) +
-                     "\nBody data: " + inventory.bodyDataDir +
+  // The text is for a terminal, so names from disk show their control bytes visibly.
+  std::string text = "Game folder: " + TerminalText(gamePath) +
+                     "\nBody data: " + TerminalText(inventory.bodyDataDir) +
                      "\n\nBreeds: " + std::to_string(inventory.breeds.size()) + '\n';
   for (const InventoryBreed& breed : inventory.breeds) text += BreedText(breed);
   text += "\nCreatures: " + std::to_string(inventory.creatures.size()) + '\n';

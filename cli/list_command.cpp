@@ -1,6 +1,7 @@
 #include "cli/list_command.h"
 
 #include "cli/inventory_report.h"
+#include "cli/terminal_text.h"
 #include "gamedata/game_files.h"
 #include "gamedata/inventory.h"
 
@@ -51,10 +52,12 @@ int RunList(const ListCommand& command, std::ostream& out, std::ostream& err) {
   gamedata::GameFiles files;
   const gamedata::Inventory inventory = gamedata::TakeInventory(files, command.gamePath);
   if (inventory.message) {
-    err << inventory.message->title << ": " << inventory.message->text << '\n';
+    err << TerminalText(inventory.message->title + ": " + inventory.message->text) << '\n';
     return 1;
   }
-  for (const std::string& warning : inventory.warnings) err << "warning: " << warning << '\n';
+  for (const std::string& warning : inventory.warnings) {
+    err << "warning: " << TerminalText(warning) << '\n';
+  }
   out << (command.json ? InventoryJson(inventory, command.gamePath)
                        : InventoryText(inventory, command.gamePath));
   return 0;

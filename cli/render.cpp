@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/explain_report.h"
+#include "cli/terminal_text.h"
 #include "export/file_write.h"
 #include "export/gif_file.h"
 #include "export/palette.h"
@@ -77,6 +78,14 @@ Renderer::Renderer(std::ostream& standardOutput)
 Renderer::Renderer() : Renderer(std::cout) {}
 
 RenderOutcome Renderer::Render(const RenderJob& job) {
+  RenderOutcome outcome = Draw(job);
+  // Messages name the game folder's files and are printed on a terminal.
+  outcome.error = TerminalText(outcome.error);
+  for (std::string& warning : outcome.warnings) warning = TerminalText(warning);
+  return outcome;
+}
+
+RenderOutcome Renderer::Draw(const RenderJob& job) {
   RenderOutcome outcome;
   outcome.toStandardOutput = job.ToStandardOutput();
   const Encoded encoded = job.cells ? Cells(job, outcome) : Single(job, outcome);

@@ -22,8 +22,9 @@ struct RenderOutcome {
   bool explanationIsJson = false;      // the JSON document stands in place of the size line
   bool nothingDrawn = false;           // --strict met an empty picture or cell: nothing written
   bool toStandardOutput = false;       // the file went to standard output, so text goes elsewhere
-  std::vector<std::string> warnings;   // damaged game files the load went past
-  std::string error;                   // "TITLE: TEXT" of a Create message, or why writing failed
+  // Both for printing: control bytes of the names in them are shown as \xNN.
+  std::vector<std::string> warnings;  // damaged game files the load went past
+  std::string error;                  // "TITLE: TEXT" of a Create message, or why writing failed
 };
 
 // Runs renders one after another. Each starts from a fresh figure model with the start-up
@@ -46,6 +47,7 @@ class Renderer {
     std::string error;  // a Create message or a limit, as "TITLE: TEXT"
   };
 
+  RenderOutcome Draw(const RenderJob& job);
   Encoded Single(const RenderJob& job, RenderOutcome& outcome);
   Encoded Cells(const RenderJob& job, RenderOutcome& outcome);
   exporter::Bytes Encode(OutputFormat format, const figure::Canvas& canvas) const;
