@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "app/export_run.h"
 #include "figure/canvas.h"
 
 namespace limbrig::app {
@@ -105,7 +106,16 @@ ExportOptions ExportDialog::Options() const {
 
 void ExportDialog::accept() {
   const std::optional<QString> path = ExportPathOf(Options());
-  if (path && QFileInfo::exists(*path)) {
+  if (!path) {
+    // Said here, the dialog stays open with every choice made in it.
+    const figure::Message refused = ExportNameRefused(Options());
+    QMessageBox box(QMessageBox::Warning, windowTitle(), QString::fromStdString(refused.text),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return;
+  }
+  if (QFileInfo::exists(*path)) {
     const auto answer = QMessageBox::question(
         this, windowTitle(),
         tr("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(*path)),

@@ -21,7 +21,8 @@ class ExportDialog : public QDialog {
 
   ExportOptions Options() const;
 
-  // Asks before an existing file of the name is replaced.
+  // Stays open, saying why, when the name has another kind's extension; asks before an
+  // existing file of the name is replaced.
   void accept() override;
 
  private:

@@ -85,8 +85,7 @@ ExportOutcome RunExport(const ExportOptions& options, const figure::FigureModel&
   ExportOutcome outcome;
   const std::optional<QString> path = ExportPathOf(options);
   if (!path) {
-    outcome.message = ExportFailed("Name the file ." + ExportExtension(options.kind).toStdString() +
-                                   ": " + QFileInfo(options.path).fileName().toStdString());
+    outcome.message = ExportNameRefused(options);
     return outcome;
   }
   exporter::Bytes bytes;
@@ -122,6 +121,11 @@ ExportOutcome RunExport(const ExportOptions& options, const figure::FigureModel&
 
 bool IsAnimation(ExportKind kind) {
   return kind == ExportKind::kPoseAnimation || kind == ExportKind::kHeadAnimation;
+}
+
+figure::Message ExportNameRefused(const ExportOptions& options) {
+  return ExportFailed("Name the file ." + ExportExtension(options.kind).toStdString() + ": " +
+                      QFileInfo(options.path).fileName().toStdString());
 }
 
 QString ExportExtension(ExportKind kind) {

@@ -19,6 +19,10 @@ struct ExportOutcome {
   QString path;                            // the file written
 };
 
+// Why the name of `options.path` cannot be written as the kind chosen: "Name the file .gif:
+// walk.png".
+figure::Message ExportNameRefused(const ExportOptions& options);
+
 // Writes what `options` asks for through the core: the model's picture scaled, or a sheet or
 // animation whose every cell is a Create of `request` with the model's part settings.
 ExportOutcome RunExport(const ExportOptions& options, const figure::FigureModel& model,

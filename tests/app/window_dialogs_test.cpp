@@ -180,6 +180,24 @@ void PressReturn(QDialog& dialog) {
   QTest::keyClick(focus, Qt::Key_Return);
 }
 
+TEST(ExportDialogTest, ANameOfAnotherKindKeepsTheDialogOpenWithItsChoices) {
+  ExportDialog dialog(nullptr, {ExportKind::kPoseAnimation, 3, 0, 150, "/o/walk.png"});
+  dialog.show();
+  QString said;
+  QTimer::singleShot(0, [&said] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      said = box->text();
+      box->accept();
+    }
+  });
+  dialog.accept();
+  EXPECT_EQ(said.toStdString(), "Name the file .gif: walk.png");
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.Options().scale, 3);
+  EXPECT_EQ(dialog.Options().frameMilliseconds, 150);
+}
+
 TEST(ExportDialogTest, ReturnExportsRatherThanBrowsing) {
   testsupport::TempFolder temp;
   ExportDialog dialog(nullptr, {ExportKind::kPicture, 1, 0, 100,
