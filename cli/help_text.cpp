@@ -120,7 +120,9 @@ part wins; --option=value works as well as --option value):
                       skipped; a failing line is reported as "line N: ..." and the others
                       still run. So is a line longer than 1 MiB, with more than 4096 words or
                       with a NUL byte; a line that is both (as in /dev/zero or a binary
-                      file) shows the input is no text, and reading stops there.
+                      file) shows the input is no text, and reading stops there. A line is
+                      one render: --list, --help, --version, --sample-game and --batch
+                      run on their own, not in a line.
                         limbrig-render --batch renders.txt
                         make-lines | limbrig-render --batch -
                       where renders.txt holds lines such as

@@ -143,7 +143,8 @@ int Run(const std::vector<std::string>& args) {
   if (args.empty())
     return UsageError("missing argument: GAME_FOLDER BREED_OR_MONIKER OUTPUT expected");
 
-  const limbrig::cli::ParsedRender parsed = limbrig::cli::ParseRenderWords(args);
+  const limbrig::cli::ParsedRender parsed =
+      limbrig::cli::ParseRenderWords(args, limbrig::cli::WordSource::kCommandLine);
   if (!parsed.job) return UsageError(parsed.error);
   Renderer renderer;
   return limbrig::cli::ReportOutcome(renderer.Render(*parsed.job), "", std::cout, std::cerr);

@@ -65,10 +65,28 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
+// The commands that run on their own, with the words each takes.
+std::optional<std::string_view> CommandOfItsOwn(std::string_view name) {
+  if (name == "--list") return "--list GAME_FOLDER";
+  if (name == "--batch") return "--batch FILE";
+  if (name == "--help" || name == "-h" || name == "--version" || name == "--sample-game") {
+    return name;
+  }
+  return std::nullopt;
+}
+
+// "option --list is not for batch lines: run 'limbrig-render --list GAME_FOLDER' on its own"
+std::string NotForARender(std::string_view name, std::string_view command, WordSource source) {
+  return "option " + std::string(name) + " is not for " +
+         (source == WordSource::kBatchLine ? "batch lines" : "a render's words") +
+         ": run 'limbrig-render " + std::string(command) + "' on its own";
+}
+
 // The words of a command line, one at a time, with the error of the first misuse.
 class WordParser {
  public:
-  explicit WordParser(const std::vector<std::string>& words) : m_words(words) {}
+  WordParser(const std::vector<std::string>& words, WordSource source)
+      : m_words(words), m_source(source) {}
 
   ParsedRender Parse() {
     RenderJob job;
@@ -107,6 +125,10 @@ class WordParser {
                    : name == "--joints"  ? job.joints
                                          : job.strict;
       flag = true;
+      return;
+    }
+    if (const auto command = CommandOfItsOwn(name)) {
+      m_error = NotForARender(name, *command, m_source);
       return;
     }
     if (!IsPictureOption(name) && !IsFigureOption(name)) {
@@ -273,6 +295,7 @@ class WordParser {
   }
 
   const std::vector<std::string>& m_words;
+  WordSource m_source;
   std::size_t m_next = 0;
   std::string m_error;
   std::optional<OutputFormat> m_format;
@@ -299,8 +322,8 @@ void PartSettings::ApplyTo(figure::FigureModel& model) const {
   model.PartYadj = yadj;
 }
 
-ParsedRender ParseRenderWords(const std::vector<std::string>& words) {
-  return WordParser(words).Parse();
+ParsedRender ParseRenderWords(const std::vector<std::string>& words, WordSource source) {
+  return WordParser(words, source).Parse();
 }
 
 int ParsePart(std::string_view text) {

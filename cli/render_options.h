@@ -60,10 +60,18 @@ struct ParsedRender {
   std::string error;  // the usage error when there is no job
 };
 
+// Where the words of a render come from, for the messages about commands that are no render.
+enum class WordSource {
+  kBatchLine,    // a line of a --batch file
+  kCommandLine,  // the program's own arguments
+};
+
 // Reads the words of one render: options, then GAME_FOLDER BREED_OR_MONIKER OUTPUT. Options end
 // at the first word that does not start with "-" or after "--", so a breed or moniker text that
-// starts with "-" still reaches the Create checks.
-ParsedRender ParseRenderWords(const std::vector<std::string>& words);
+// starts with "-" still reaches the Create checks. --list, --help, -h, --version, --sample-game
+// and --batch run on their own, so among a render's words they are usage errors that say so.
+ParsedRender ParseRenderWords(const std::vector<std::string>& words,
+                              WordSource source = WordSource::kBatchLine);
 
 // A part as the options name it: 1 to 12, a file letter A to L, or a part name with blanks or
 // hyphens, in any letter case. 0 if it names no part.

@@ -240,6 +240,40 @@ TEST_F(BatchCli, InputThatIsNotTextStopsAtOnceInBoundedMemory) {
   EXPECT_TRUE(Exists("first.spr"));
 }
 
+TEST_F(BatchCli, CommandsOfTheirOwnAreLineErrorsThatSaySo) {
+  // Each line one command that runs on its own, then a render that still runs.
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {"--list '" + Game() + "'",
+       "option --list is not for batch lines: run 'limbrig-render "
+       "--list GAME_FOLDER' on its own"},
+      {"--scale 2 --list='" + Game() + "' --json",
+       "option --list is not for batch lines: run 'limbrig-render --list GAME_FOLDER' on its own"},
+      {"--help", "option --help is not for batch lines: run 'limbrig-render --help' on its own"},
+      {"-h '" + Game() + "' 2 help.spr",
+       "option -h is not for batch lines: run 'limbrig-render -h' on its own"},
+      {"--version",
+       "option --version is not for batch lines: run 'limbrig-render --version' on its own"},
+      {"--sample-game",
+       "option --sample-game is not for batch lines: run 'limbrig-render "
+       "--sample-game' on its own"},
+      {"--batch batch.txt",
+       "option --batch is not for batch lines: run 'limbrig-render --batch FILE' on its own"},
+      {"--batch=-",
+       "option --batch is not for batch lines: run 'limbrig-render --batch FILE' on its own"},
+  };
+  std::string text;
+  std::string errors;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    text += lines[i].first + "\n";
+    errors += "line " + std::to_string(i + 1) + ": " + lines[i].second + "\n";
+  }
+  const RunResult run = RunBatch(text + "'" + Game() + "' 2 after.spr\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, errors);
+  EXPECT_EQ(run.out, kStandardSize);
+  EXPECT_FALSE(Exists("help.spr"));
+}
+
 TEST_F(BatchCli, DashReadsTheBatchFromStandardInput) {
   testsupport::WriteText(m_temp.path() / "lines.txt",
                          "'" + Game() + "' 2 one.spr\n--bogus\n'" + Game() + "' 2 two.spr\n");

@@ -379,6 +379,26 @@ TEST_F(RenderCli, UsageErrorsExitWithTwoAndWriteNothing) {
   EXPECT_FALSE(fs::exists(Output("usage.png")));
 }
 
+TEST_F(RenderCli, CommandsOfTheirOwnAmongARendersWordsAreUsageErrorsThatSaySo) {
+  const std::string game = m_game.GamePath();
+  const std::string out = Output("usage.png").string();
+  const std::vector<std::pair<Args, std::string>> cases = {
+      {{"--sample-game", game, "2", out},
+       "option --sample-game is not for a render's words: run 'limbrig-render --sample-game' on "
+       "its own"},
+      {{"--scale", "2", "--batch", "renders.txt"},
+       "option --batch is not for a render's words: run 'limbrig-render --batch FILE' on its own"},
+      {{"--female", "--batch=-", game, "2", out},
+       "option --batch is not for a render's words: run 'limbrig-render --batch FILE' on its own"},
+  };
+  for (const auto& [args, message] : cases) {
+    const RunResult run = RunRender(args);
+    EXPECT_EQ(run.exitCode, 2) << message;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "limbrig-render: " + message);
+  }
+  EXPECT_FALSE(fs::exists(Output("usage.png")));
+}
+
 TEST_F(RenderCli, FailedWriteKeepsTheOlderFile) {
   const Bytes old{'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
   const fs::path folder = m_temp.path() / "out";
