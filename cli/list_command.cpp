@@ -41,7 +41,9 @@ ListCommand ParseListWords(const std::vector<std::string>& args) {
       command.gamePath = args[++i];
       haveGame = true;
     } else {
-      return {{}, false, "--list takes a GAME_FOLDER and --json only, not '" + word + "'"};
+      return {{},
+              false,
+              "--list takes a GAME_FOLDER and --json only, not '" + TerminalText(word) + "'"};
     }
   }
   if (!haveGame) return {{}, false, "option --list needs a GAME_FOLDER"};

@@ -18,6 +18,7 @@
 #include "cli/list_command.h"
 #include "cli/render.h"
 #include "cli/render_options.h"
+#include "cli/terminal_text.h"
 #include "export/file_write.h"
 #include "figure/message.h"
 #include "figure/path_text.h"
@@ -92,7 +93,8 @@ int Batch(const std::vector<std::string>& args) {
   Renderer renderer;
   if (args[1] == "-") return limbrig::cli::RunBatch(std::cin, renderer, std::cout, std::cerr);
   const auto cannotRead = [&](const std::string& reason) {
-    std::cerr << "limbrig-render: cannot read " << limbrig::figure::NameForMessage(args[1]) << ": "
+    std::cerr << "limbrig-render: cannot read "
+              << limbrig::cli::TerminalText(limbrig::figure::NameForMessage(args[1])) << ": "
               << reason << '\n';
     return 1;
   };

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 
+#include "cli/terminal_text.h"
 #include "figure/canvas.h"
 #include "figure/message.h"
 
@@ -57,10 +58,11 @@ std::optional<int> ParseAge(std::string_view text) {
   return std::nullopt;
 }
 
-// A word of the command line as a message quotes it, cut to a readable length.
+// A word of the command line as a message quotes it, cut to a readable length. Words are often
+// folder names, so their control bytes are shown, not sent to the terminal.
 std::string Quoted(std::string_view text) {
   std::string quoted(1, '\'');
-  quoted += figure::NameForMessage(text);
+  quoted += TerminalText(figure::NameForMessage(text));
   quoted += '\'';
   return quoted;
 }

@@ -118,5 +118,25 @@ TEST_F(HostileGameFolder, TextOutputShowsItsControlBytesAndJsonKeepsThem) {
   EXPECT_EQ(nlohmann::json::parse(listJson.out)["gameFolder"], m_game.GamePath());
 }
 
+TEST(TerminalText, MessagesShowTheControlBytesOfTheWordsTheyQuote) {
+  testsupport::TempFolder temp;
+  const std::string game = (temp.path() / "Game").string();
+  const std::string output = (temp.path() / "figure\x1B[8m.jpg").string();
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--hide", "tail\x1B[2J", game, "2", "x.png"}, R"(unknown part 'tail\x1b[2J')"},
+      {{"--bogus\x07", game, "2", "x.png"}, R"(unknown option '--bogus\x07')"},
+      {{game, "2", output}, "unknown output type '" + TerminalText(output) + "'"},
+      {{game, "2", "x.png", "\x1B]0;owned\x07"}, R"(too many arguments from '\x1b]0;owned\x07')"},
+      {{"--list", game, "x\x1B[8m"}, R"(not 'x\x1b[8m')"},
+      {{"--batch", game + "\x1B[8m"}, R"(cannot read )" + TerminalText(game) + R"(\x1b[8m)"},
+  };
+  for (const auto& [args, message] : cases) {
+    const RunResult run = RunRender(args);
+    EXPECT_NE(run.exitCode, 0) << message;
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    EXPECT_FALSE(HasControlByte(run.err)) << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace limbrig::clitest
