@@ -187,15 +187,29 @@ int OpenUnnamed(int folder, mode_t mode) {
 // again at once, so the handlers remove only what a save has made (or, at worst, an older
 // staging file of the same random name).
 
+// Whether a staging file just made may stay: not once a handler has begun to end the process,
+// as it may have looked for the file before the file was there. Once the process is ending no
+// staging file is made at all.
+bool MayKeep(int folder, const std::string& name) {
+  if (!ProcessEndingBySignal()) return true;
+  unlinkat(folder, name.c_str(), 0);
+  return false;
+}
+
 // O_EXCL and O_NOFOLLOW: a file or link planted at the name is never written through.
 int OpenNamed(int folder, mode_t mode, std::string& name, std::optional<StagingCleanup>& cover) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     name = StagingName();
     cover.emplace(folder, name.c_str());
+    if (ProcessEndingBySignal()) {
+      errno = EINTR;
+      return -1;
+    }
     const int fd =
         openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0) return fd;
-    const int error = errno;
+    if (fd >= 0 && MayKeep(folder, name)) return fd;
+    const int error = fd >= 0 ? EINTR : errno;
+    if (fd >= 0) close(fd);
     cover.reset();
     errno = error;
     if (error != EEXIST) return -1;
@@ -210,9 +224,12 @@ int LinkUnnamed(int file, int folder, std::string& name, std::optional<StagingCl
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     name = StagingName();
     cover.emplace(folder, name.c_str());
-    if (linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-    if (errno != EEXIST && linkat(file, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
-    const int error = errno;
+    if (ProcessEndingBySignal()) return EINTR;
+    const bool linked =
+        linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        (errno != EEXIST && linkat(file, "", folder, name.c_str(), AT_EMPTY_PATH) == 0);
+    if (linked && MayKeep(folder, name)) return 0;
+    const int error = linked ? EINTR : errno;
     cover.reset();
     if (error != EEXIST) return error;
   }

@@ -17,6 +17,7 @@ constexpr int kSlotCount = 16;
 constexpr std::size_t kNameCapacity = 32;
 
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 enum SlotState : int { kFree, kFilling, kArmed };
 
@@ -30,9 +31,14 @@ struct Slot {
 
 Slot g_slots[kSlotCount];
 
+// Set by a handler before it removes the covered files. Another thread may still be making a
+// staging file at that moment; it sees this and removes its file itself.
+std::atomic<bool> g_ending{false};
+
 #ifndef _WIN32
 extern "C" void RemoveStagingFilesAndEnd(int signal) {
   const int savedErrno = errno;
+  g_ending.store(true);
   for (Slot& slot : g_slots) {
     if (slot.state.load() == kArmed) unlinkat(slot.folder, slot.name, 0);
   }
@@ -72,6 +78,8 @@ StagingCleanup::StagingCleanup(int folder, const char* name) {
 StagingCleanup::~StagingCleanup() {
   if (m_slot >= 0) g_slots[m_slot].state.store(kFree);
 }
+
+bool ProcessEndingBySignal() { return g_ending.load(); }
 
 void InstallStagingCleanup() {
 #ifndef _WIN32

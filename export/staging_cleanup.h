@@ -17,6 +17,11 @@ class StagingCleanup {
   int m_slot = -1;
 };
 
+// True once one of those handlers has begun to end the process. A thread that makes a staging
+// file while another thread runs the handler may make it just after the handler looked, so it
+// asks this once the file is there and removes the file itself.
+bool ProcessEndingBySignal();
+
 // Ignores SIGXFSZ and gives SIGINT, SIGTERM and SIGHUP, where they still have their default
 // action, a handler that removes the covered staging files and then ends the process by the
 // same signal.
