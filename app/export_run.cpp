@@ -2,14 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <span>
 
 #include "app/host_path.h"
 #include "export/file_write.h"
-#include "export/gif_file.h"
-#include "export/image_files.h"
 #include "figure/canvas.h"
-#include "gamedata/sheet.h"
+#include "gamedata/picture_export.h"
 
 namespace limbrig::app {
 
@@ -18,8 +15,6 @@ namespace {
 figure::Message ExportFailed(const std::string& text) {
   return {text, "Export failed", figure::MessageKind::kStop};
 }
-
-figure::Message TooLarge() { return gamedata::TooLargeMessage(); }
 
 std::optional<gamedata::SheetKind> SheetOf(ExportKind kind) {
   switch (kind) {
@@ -35,82 +30,50 @@ std::optional<gamedata::SheetKind> SheetOf(ExportKind kind) {
   return std::nullopt;
 }
 
-// The bytes of a PNG of `canvas` scaled; empty with `message` set when it cannot be made.
-exporter::Bytes ScaledPng(const figure::Canvas& canvas, int scale,
-                          const exporter::PaletteColorTable& colors,
-                          std::optional<figure::Message>& message) {
-  const std::optional<figure::Canvas> scaled = figure::ScaleCanvas(canvas, scale);
-  if (!scaled) {
-    message = TooLarge();
-    return {};
+// The export's bytes from the core, or the message of why there are none.
+gamedata::EncodedPicture Encoded(const ExportOptions& options, const figure::FigureModel& model,
+                                 gamedata::GameFiles& files, const gamedata::CreateRequest& request,
+                                 std::vector<std::string>& warnings) {
+  const std::optional<gamedata::SheetKind> sheet = SheetOf(options.kind);
+  if (!sheet) {
+    return gamedata::EncodeScaledPicture(figure::CanvasOf(model), gamedata::PictureFormat::kPng,
+                                         options.scale);
   }
-  exporter::Bytes bytes =
-      exporter::EncodePng(colors, scaled->width, scaled->height, scaled->pixels);
-  if (bytes.empty()) message = ExportFailed("The picture is empty: there is nothing to export.");
-  return bytes;
-}
-
-exporter::Bytes AnimatedGif(const gamedata::FigureCells& cells, int scale, int milliseconds,
-                            const exporter::PaletteColorTable& colors,
-                            std::optional<figure::Message>& message) {
-  std::vector<figure::Canvas> frames;
-  for (const gamedata::SheetCell& cell : cells.cells) {
-    std::optional<figure::Canvas> frame =
-        figure::ScaleCanvas({cells.width, cells.height, cell.pixels}, scale);
-    if (!frame || !figure::WithinCanvasLimits(frame->width, frame->height,
-                                              static_cast<std::int64_t>(cells.cells.size()))) {
-      message = TooLarge();
-      return {};
-    }
-    frames.push_back(std::move(*frame));
-  }
-  if (frames.empty() || frames.front().empty()) {
-    message = ExportFailed("The animation is empty: there is nothing to export.");
-    return {};
-  }
-  std::vector<std::span<const std::uint8_t>> views;
-  for (const figure::Canvas& frame : frames) views.emplace_back(frame.pixels);
-  exporter::Bytes bytes =
-      exporter::EncodeAnimatedGif(colors, frames.front().width, frames.front().height, views,
-                                  exporter::GifDelayOf(milliseconds));
-  if (bytes.empty()) message = ExportFailed("The animation could not be encoded.");
-  return bytes;
+  const bool animate = IsAnimation(options.kind);
+  gamedata::CellsEncoding encoding;
+  encoding.kind = *sheet;
+  encoding.animate = animate;
+  encoding.format = animate ? gamedata::PictureFormat::kGif : gamedata::PictureFormat::kPng;
+  encoding.columns = options.columns;
+  encoding.scale = options.scale;
+  encoding.frameMilliseconds = options.frameMilliseconds;
+  gamedata::EncodedCells cells = gamedata::EncodeFigureCells(encoding, model, files, request);
+  warnings = std::move(cells.warnings);
+  return cells;
 }
 
 }  // namespace
 
 ExportOutcome RunExport(const ExportOptions& options, const figure::FigureModel& model,
-                        gamedata::GameFiles& files, const gamedata::CreateRequest& request,
-                        const exporter::PaletteColorTable& colors) {
+                        gamedata::GameFiles& files, const gamedata::CreateRequest& request) {
   ExportOutcome outcome;
   const std::optional<QString> path = ExportPathOf(options);
   if (!path) {
     outcome.message = ExportNameRefused(options);
     return outcome;
   }
-  exporter::Bytes bytes;
-  if (const std::optional<gamedata::SheetKind> sheet = SheetOf(options.kind)) {
-    gamedata::FigureCells cells = gamedata::BuildFigureCells(*sheet, model, files, request);
-    outcome.warnings = cells.warnings;
-    if (cells.message) {
-      outcome.message = cells.message;
-      return outcome;
-    }
-    if (IsAnimation(options.kind)) {
-      bytes = AnimatedGif(cells, options.scale, options.frameMilliseconds, colors, outcome.message);
-    } else {
-      gamedata::SheetPicture picture = gamedata::LayOutSheet(cells, options.columns);
-      if (picture.message) {
-        outcome.message = picture.message;
-        return outcome;
-      }
-      bytes = ScaledPng(picture.canvas, options.scale, colors, outcome.message);
-    }
-  } else {
-    bytes = ScaledPng(figure::CanvasOf(model), options.scale, colors, outcome.message);
+  gamedata::EncodedPicture encoded = Encoded(options, model, files, request, outcome.warnings);
+  if (encoded.message) {
+    outcome.message = std::move(encoded.message);
+    return outcome;
   }
-  if (outcome.message) return outcome;
-  const exporter::WriteResult written = exporter::WriteFileReplacing(HostPath(*path), bytes);
+  if (encoded.bytes.empty()) {
+    outcome.message = ExportFailed(IsAnimation(options.kind) ? "The animation could not be encoded."
+                                                             : "The picture could not be encoded.");
+    return outcome;
+  }
+  const exporter::WriteResult written =
+      exporter::WriteFileReplacing(HostPath(*path), encoded.bytes);
   if (!written.ok) {
     outcome.message = ExportFailed(written.error);
     return outcome;

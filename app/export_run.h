@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/export_options.h"
-#include "export/palette.h"
 #include "figure/message.h"
 #include "figure/model.h"
 #include "gamedata/create.h"
@@ -26,7 +25,6 @@ figure::Message ExportNameRefused(const ExportOptions& options);
 // Writes what `options` asks for through the core: the model's picture scaled, or a sheet or
 // animation whose every cell is a Create of `request` with the model's part settings.
 ExportOutcome RunExport(const ExportOptions& options, const figure::FigureModel& model,
-                        gamedata::GameFiles& files, const gamedata::CreateRequest& request,
-                        const exporter::PaletteColorTable& colors);
+                        gamedata::GameFiles& files, const gamedata::CreateRequest& request);
 
 }  // namespace limbrig::app

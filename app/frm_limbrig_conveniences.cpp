@@ -277,7 +277,7 @@ void FrmLimbrig::ExportPicture() {
   const std::optional<ExportOptions> options = m_dialogs->AskExport(this, start);
   if (!options) return;
   m_lastExportFolder = QFileInfo(options->path).absolutePath();
-  const ExportOutcome outcome = RunExport(*options, m_model, m_files, CurrentRequest(), m_colors);
+  const ExportOutcome outcome = RunExport(*options, m_model, m_files, CurrentRequest());
   if (!outcome.warnings.empty()) ShowWarnings(outcome.warnings);
   if (outcome.message) m_dialogs->ShowMessage(this, *outcome.message);
   StoreSettings();

@@ -1,18 +1,15 @@
 #include "cli/render.h"
 
-#include <algorithm>
 #include <iostream>
 
 #include "cli/explain_report.h"
 #include "cli/terminal_text.h"
 #include "export/file_write.h"
-#include "export/gif_file.h"
-#include "export/palette.h"
 #include "figure/message.h"
 #include "figure/path_text.h"
 #include "gamedata/create.h"
 #include "gamedata/joints.h"
-#include "gamedata/sheet.h"
+#include "gamedata/picture_export.h"
 
 namespace limbrig::cli {
 
@@ -40,13 +37,6 @@ std::string Size(std::int32_t width, std::int32_t height) {
   return std::to_string(width) + "\u00D7" + std::to_string(height);
 }
 
-bool DrawsNothing(const gamedata::FigureCells& cells) {
-  return cells.cells.empty() ||
-         std::any_of(cells.cells.begin(), cells.cells.end(), [](const gamedata::SheetCell& cell) {
-           return cell.figureWidth == 0 || cell.figureHeight == 0;
-         });
-}
-
 // A cell's figure size in parentheses: "(Image: 24×51)"; the empty figure's "(No image)" has
 // its own.
 std::string FigureSize(const gamedata::SheetCell& cell) {
@@ -57,13 +47,13 @@ std::string FigureSize(const gamedata::SheetCell& cell) {
 // "Cell 3 at 84,0 size 24×52: pose 3 (Image: 24×51)" for a sheet, "Frame 3 size 24×52: ..."
 // for the frames of an animation or a sprite file; a cell that draws nothing ends in
 // "age 0 (baby) (No image)".
-std::vector<std::string> CellLines(const gamedata::FigureCells& cells, bool frames) {
+std::vector<std::string> CellLines(const gamedata::EncodedCells& cells, bool frames) {
   std::vector<std::string> lines;
   for (const gamedata::SheetCell& cell : cells.cells) {
     std::string line = (frames ? "Frame " : "Cell ") + std::to_string(cell.number);
     if (!frames) line += " at " + std::to_string(cell.x) + "," + std::to_string(cell.y);
-    line +=
-        " size " + Size(cells.width, cells.height) + ": " + cell.caption + " " + FigureSize(cell);
+    line += " size " + Size(cells.cellWidth, cells.cellHeight) + ": " + cell.caption + " " +
+            FigureSize(cell);
     lines.push_back(std::move(line));
   }
   return lines;
@@ -71,9 +61,7 @@ std::vector<std::string> CellLines(const gamedata::FigureCells& cells, bool fram
 
 }  // namespace
 
-Renderer::Renderer(std::ostream& standardOutput)
-    : m_standardOutput(standardOutput),
-      m_headers(exporter::InitBitmapHeaders(exporter::BuildPalette())) {}
+Renderer::Renderer(std::ostream& standardOutput) : m_standardOutput(standardOutput) {}
 
 Renderer::Renderer() : Renderer(std::cout) {}
 
@@ -126,9 +114,7 @@ Renderer::Encoded Renderer::Single(const RenderJob& job, RenderOutcome& outcome)
     outcome.nothingDrawn = true;
     return {};
   }
-  const auto scaled = figure::ScaleCanvas(std::move(canvas), job.scale);
-  if (!scaled) return {{}, Describe(gamedata::TooLargeMessage())};
-  return {Encode(job.format, *scaled), {}};
+  return Finished(gamedata::EncodeScaledPicture(std::move(canvas), job.format, job.scale));
 }
 
 Renderer::Encoded Renderer::Cells(const RenderJob& job, RenderOutcome& outcome) {
@@ -140,70 +126,21 @@ Renderer::Encoded Renderer::Cells(const RenderJob& job, RenderOutcome& outcome) 
       gamedata::DrawJoints(model, gamedata::FigureJoints(model, created.record));
     };
   }
-  gamedata::FigureCells cells =
-      gamedata::BuildFigureCells(job.cells->kind, settings, m_files, job.request, drawJoints);
-  outcome.warnings = std::move(cells.warnings);
-  if (cells.message) return {{}, Describe(*cells.message)};
-  outcome.nothingDrawn = job.strict && DrawsNothing(cells);
-
-  // An animation and a sprite file hold the cells as frames; the other formats as one sheet.
-  const bool frames = job.cells->animate || job.format == OutputFormat::kSpr;
-  if (!frames) {
-    gamedata::SheetPicture sheet = gamedata::LayOutSheet(cells, job.columns);
-    if (sheet.message) return {{}, Describe(*sheet.message)};
-    outcome.sizeLabel = gamedata::SizeLabel(sheet.canvas.width, sheet.canvas.height);
-    outcome.cellLines = CellLines(cells, false);
-    // The sheet holds every cell's pixels now, so the cells' own copies go.
-    for (gamedata::SheetCell& cell : cells.cells) cell.pixels = {};
-    if (outcome.nothingDrawn) return {};
-    const auto scaled = figure::ScaleCanvas(std::move(sheet.canvas), job.scale);
-    if (!scaled) return {{}, Describe(gamedata::TooLargeMessage())};
-    return {Encode(job.format, *scaled), {}};
-  }
-
-  outcome.sizeLabel = gamedata::SizeLabel(cells.width, cells.height);
-  outcome.cellLines = CellLines(cells, true);
-  if (outcome.nothingDrawn) return {};
-  if (cells.cells.empty() || cells.width <= 0 || cells.height <= 0) {
-    return {Encode(job.format, Canvas{}), {}};
-  }
-  const auto count = static_cast<std::int64_t>(cells.cells.size());
-  if (!figure::WithinCanvasLimits(std::int64_t{cells.width} * job.scale,
-                                  std::int64_t{cells.height} * job.scale, count)) {
-    return {{}, Describe(gamedata::TooLargeMessage())};
-  }
-  std::vector<Canvas> scaled;
-  for (gamedata::SheetCell& cell : cells.cells) {
-    scaled.push_back(
-        *figure::ScaleCanvas({cells.width, cells.height, std::move(cell.pixels)}, job.scale));
-  }
-  std::vector<std::span<const std::uint8_t>> pixels;
-  for (const Canvas& frame : scaled) pixels.emplace_back(frame.pixels);
-  const std::int32_t width = scaled.front().width;
-  const std::int32_t height = scaled.front().height;
-  if (job.format == OutputFormat::kSpr)
-    return {exporter::EncodeSprFrames(width, height, pixels), {}};
-  return {exporter::EncodeAnimatedGif(exporter::PaletteColors(), width, height, pixels,
-                                      exporter::GifDelayOf(job.frameMs)),
-          {}};
+  const gamedata::CellsEncoding choice{job.cells->kind, job.cells->animate, job.format, job.columns,
+                                       job.scale,       job.frameMs,        job.strict};
+  gamedata::EncodedCells encoded =
+      gamedata::EncodeFigureCells(choice, settings, m_files, job.request, drawJoints);
+  outcome.warnings = std::move(encoded.warnings);
+  if (encoded.message) return {{}, Describe(*encoded.message)};
+  outcome.sizeLabel = gamedata::SizeLabel(encoded.width, encoded.height);
+  outcome.cellLines = CellLines(encoded, encoded.frames);
+  outcome.nothingDrawn = job.strict && encoded.anyCellEmpty;
+  return Finished(std::move(encoded));
 }
 
-exporter::Bytes Renderer::Encode(OutputFormat format, const Canvas& canvas) const {
-  switch (format) {
-    case OutputFormat::kBmp: {
-      // The size fields are filled per picture; the constant fields stay as start-up set them.
-      exporter::BitmapHeaders headers = m_headers;
-      return exporter::EncodeBmp(headers, canvas.width, canvas.height, canvas.pixels);
-    }
-    case OutputFormat::kSpr:
-      return exporter::EncodeSpr(canvas.width, canvas.height, canvas.pixels);
-    case OutputFormat::kGif:
-      return exporter::EncodeGif(exporter::PaletteColors(), canvas.width, canvas.height,
-                                 canvas.pixels);
-    case OutputFormat::kPng:
-      break;
-  }
-  return exporter::EncodePng(exporter::PaletteColors(), canvas.width, canvas.height, canvas.pixels);
+Renderer::Encoded Renderer::Finished(gamedata::EncodedPicture encoded) {
+  if (encoded.message) return {{}, Describe(*encoded.message)};
+  return {std::move(encoded.bytes), {}};
 }
 
 void Renderer::Write(const RenderJob& job, const exporter::Bytes& bytes, RenderOutcome& outcome) {

@@ -8,6 +8,7 @@
 #include "export/image_files.h"
 #include "figure/canvas.h"
 #include "gamedata/game_files.h"
+#include "gamedata/picture_export.h"
 
 namespace limbrig::cli {
 
@@ -50,12 +51,11 @@ class Renderer {
   RenderOutcome Draw(const RenderJob& job);
   Encoded Single(const RenderJob& job, RenderOutcome& outcome);
   Encoded Cells(const RenderJob& job, RenderOutcome& outcome);
-  exporter::Bytes Encode(OutputFormat format, const figure::Canvas& canvas) const;
+  static Encoded Finished(gamedata::EncodedPicture encoded);
   void Write(const RenderJob& job, const exporter::Bytes& bytes, RenderOutcome& outcome);
 
   std::ostream& m_standardOutput;
   gamedata::GameFiles m_files;
-  exporter::BitmapHeaders m_headers;
 };
 
 }  // namespace limbrig::cli

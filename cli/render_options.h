@@ -8,11 +8,12 @@
 
 #include "figure/model.h"
 #include "gamedata/create.h"
+#include "gamedata/picture_export.h"
 #include "gamedata/sheet.h"
 
 namespace limbrig::cli {
 
-enum class OutputFormat { kBmp, kSpr, kPng, kGif };
+using OutputFormat = gamedata::PictureFormat;
 
 // The per-part settings a render starts from: the start-up defaults with the options applied.
 struct PartSettings {

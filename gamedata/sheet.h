@@ -4,13 +4,10 @@
 // every breed, each drawn by its own Create command and aligned on the body, so that a sheet's
 // cells and an animation's frames line up.
 //
-// For the window and the renderer alike:
-//   FigureCells cells = BuildFigureCells(SheetKind::kPoses, model, files, request);
-//   if (cells.message) { show it; stop }
-//   SheetPicture sheet = LayOutSheet(cells, columns);   // one picture, cells in rows
-//   if (sheet.message) { show it; stop }
-//   ScaleCanvas(sheet.canvas, factor), then an encoder of export/.
-// An animation uses cells.cells[i].pixels (cells.width x cells.height each) as its frames.
+// The window and the renderer write sheets and animations through EncodeFigureCells
+// (gamedata/picture_export.h), which builds the cells here, lays them out in one picture with
+// LayOutSheet or takes cells.cells[i].pixels (cells.width x cells.height each) as frames, and
+// scales and encodes the result.
 
 #include <cstdint>
 #include <functional>
