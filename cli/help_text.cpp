@@ -138,7 +138,9 @@ hyphens: head, body, left-hip, left-leg, left-foot, right-hip, right-leg, right-
 left-shoulder, left-arm, right-shoulder, right-arm.
 
 On success the size of the picture is printed ("Image: 96×121", or "(No image)" when
-nothing was found to draw) and the exit status is 0. A message of the Create command
+nothing was found to draw) and the exit status is 0. A picture that draws nothing is
+written as one transparent pixel (a 0 x 0 bitmap or sprite frame); an animation or a sprite
+file whose cells all draw nothing holds one such frame per cell. A message of the Create command
 (a wrong game folder, an invalid pose, a bad breed or moniker, a creature without sprites
 or genetic code) is printed as "TITLE: TEXT", exits with 1 and writes nothing; so does a
 file that cannot be written, and an older file of that name is kept. Damaged game files,

@@ -6,8 +6,10 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "cli/render.h"
 #include "export/palette.h"
 #include "tests/app/conveniences_fixture.h"
+#include "tests/support/gif_reader.h"
 
 namespace limbrig::app::testing {
 namespace {
@@ -183,6 +185,63 @@ TEST_F(FileMenuTest, ExportWritesScaledPicturesSheetsAndAnimations) {
   ASSERT_EQ(m_dialogs->messages.size(), 1u);
   EXPECT_EQ(m_dialogs->messages[0].text, "Name the file .gif: walk.png");
   EXPECT_FALSE(fs::exists(m_out / "walk.png"));
+}
+
+TEST_F(FileMenuTest, AnExportThatDrawsNothingIsWhatTheRendererWrites) {
+  // A game folder without creature files: every cell of every sheet draws nothing, and the
+  // window and the renderer write the same empty picture or animation.
+  const testsupport::GameFolderBuilder empty(m_temp.path() / "Empty");
+  OpenScriptedWindow(QString::fromStdString(empty.GamePath()));
+  Click("BtnCreate");
+  ASSERT_EQ(Text("LblPicSize"), "(No image)");
+  struct Case {
+    ExportKind kind;
+    int scale;
+    int columns;
+    std::vector<std::string> options;  // the renderer's for the same picture
+    std::string name;
+  };
+  const std::vector<Case> cases = {
+      {ExportKind::kPoseAnimation,
+       2,
+       0,
+       {"--animate", "poses", "--scale", "2", "--frame-ms", "120"},
+       "poses.gif"},
+      {ExportKind::kHeadAnimation, 1, 0, {"--animate", "heads", "--frame-ms", "120"}, "heads.gif"},
+      {ExportKind::kPoseSheet,
+       3,
+       4,
+       {"--sheet", "poses", "--scale", "3", "--columns", "4"},
+       "sheet.png"},
+      {ExportKind::kPicture, 2, 0, {"--scale", "2"}, "picture.png"},
+  };
+  cli::Renderer renderer;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_scripted->exportAnswers.push_back(
+        ExportOptions{c.kind, c.scale, c.columns, 120, OutPath("window-" + c.name)});
+    Find<QAction>("MnuExport")->trigger();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+
+    std::vector<std::string> words = c.options;
+    words.insert(words.end(), {empty.GamePath(), "2", (m_out / ("renderer-" + c.name)).string()});
+    const cli::ParsedRender parsed = cli::ParseRenderWords(words);
+    ASSERT_TRUE(parsed.job) << parsed.error;
+    const cli::RenderOutcome rendered = renderer.Render(*parsed.job);
+    ASSERT_TRUE(rendered.ok) << rendered.error;
+
+    const Bytes written = ReadBytes(m_out / ("window-" + c.name));
+    EXPECT_FALSE(written.empty());
+    EXPECT_TRUE(written == ReadBytes(m_out / ("renderer-" + c.name)));
+  }
+  // The animation has one frame of one transparent pixel for each pose.
+  const testsupport::DecodedGif poses =
+      testsupport::DecodeGif(ReadBytes(m_out / "window-poses.gif"));
+  ASSERT_EQ(poses.frames.size(), 10u);
+  EXPECT_TRUE(poses.loopsForever);
+  EXPECT_EQ(poses.frames[9].width, 1);
+  EXPECT_EQ(poses.frames[9].pixels, std::vector<std::uint8_t>{0});
+  EXPECT_EQ(poses.frames[9].transparentIndex, 0);
 }
 
 TEST_F(FileMenuTest, EachMarkedLetterOpensOneMenuAndOneItemOfAMenu) {
