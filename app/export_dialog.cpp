@@ -54,7 +54,7 @@ ExportDialog::ExportDialog(QWidget* parent, const ExportOptions& start) : QDialo
   m_columns->setValue(start.columns);
   m_frameTime = new QSpinBox;
   m_frameTime->setObjectName(QStringLiteral("ExportFrameTime"));
-  m_frameTime->setRange(10, 60000);
+  m_frameTime->setRange(gamedata::kMinFrameMilliseconds, 60000);
   m_frameTime->setSingleStep(50);
   m_frameTime->setSuffix(tr(" ms"));
   m_frameTime->setValue(start.frameMilliseconds);

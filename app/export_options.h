@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+#include "gamedata/picture_export.h"
+
 namespace limbrig::app {
 
 // What File > Export… writes.
@@ -16,10 +18,11 @@ enum class ExportKind {
 
 struct ExportOptions {
   ExportKind kind = ExportKind::kPicture;
-  int scale = 1;                // every pixel as a scale x scale block
-  int columns = 0;              // cells per row of a sheet; 0: one row
-  int frameMilliseconds = 200;  // how long an animation shows each frame
-  QString path;                 // the file to write
+  int scale = 1;    // every pixel as a scale x scale block
+  int columns = 0;  // cells per row of a sheet; 0: one row
+  // How long an animation shows each frame.
+  int frameMilliseconds = gamedata::kDefaultFrameMilliseconds;
+  QString path;  // the file to write
 };
 
 // Whether the kind is written as an animated GIF.

@@ -33,10 +33,9 @@ struct CellsChoice {
   bool animate = false;  // an animated GIF instead of a sheet
 };
 
-inline constexpr int kDefaultFrameMs = 200;
-// A GIF counts its delays in centiseconds, up to 65535 of them.
-inline constexpr int kMinFrameMs = 10;
-inline constexpr int kMaxFrameMs = 655350;
+inline constexpr int kDefaultFrameMs = gamedata::kDefaultFrameMilliseconds;
+inline constexpr int kMinFrameMs = gamedata::kMinFrameMilliseconds;
+inline constexpr int kMaxFrameMs = gamedata::kMaxFrameMilliseconds;
 
 // One render: the Create command's inputs, the part settings and where the picture goes.
 struct RenderJob {

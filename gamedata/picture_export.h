@@ -33,6 +33,12 @@ struct EncodedPicture {
 // in a sprite file, a 0 x 0 bitmap.
 EncodedPicture EncodeScaledPicture(figure::Canvas canvas, PictureFormat format, int scale);
 
+// How long an animation shows each frame unless told otherwise, and the shortest time: a GIF
+// counts its delays in centiseconds, up to 65535 of them.
+inline constexpr int kDefaultFrameMilliseconds = 200;
+inline constexpr int kMinFrameMilliseconds = 10;
+inline constexpr int kMaxFrameMilliseconds = 655350;
+
 struct CellsEncoding {
   SheetKind kind = SheetKind::kPoses;
   // The cells as the frames of an animated GIF; otherwise one sheet, or, as a sprite file,
@@ -41,7 +47,7 @@ struct CellsEncoding {
   PictureFormat format = PictureFormat::kPng;
   int columns = 0;  // cells per row of a sheet; 0 for one row
   int scale = 1;
-  int frameMilliseconds = 200;  // how long an animation shows each frame
+  int frameMilliseconds = kDefaultFrameMilliseconds;
   // A cell that draws nothing stops the picture before it is scaled or encoded: no bytes and
   // no message, with `anyCellEmpty` set.
   bool stopWhenACellIsEmpty = false;
