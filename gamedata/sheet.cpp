@@ -24,15 +24,15 @@ constexpr std::array<AgeName, 5> kAges = {
     {{0, "baby"}, {1, "child"}, {2, "adolescent"}, {3, "adult"}, {6, "senior"}}};
 
 // One cell before it is drawn: what it shows and how its settings differ from the given ones.
-struct CellSpec {
+struct CellPlan {
   std::string caption;
   std::function<void(FigureModel&, CreateRequest&)> adjust;
 };
 
-std::vector<CellSpec> CellSpecs(SheetKind kind) {
-  std::vector<CellSpec> specs;
+std::vector<CellPlan> CellPlans(SheetKind kind) {
+  std::vector<CellPlan> plans;
   const auto add = [&](std::string caption, auto adjust) {
-    specs.push_back({std::move(caption), adjust});
+    plans.push_back({std::move(caption), adjust});
   };
   switch (kind) {
     case SheetKind::kPoses:
@@ -63,7 +63,7 @@ std::vector<CellSpec> CellSpecs(SheetKind kind) {
       }
       break;
   }
-  return specs;
+  return plans;
 }
 
 Message MonikerBreedSheetMessage() {
@@ -186,10 +186,10 @@ FigureCells BuildFigureCells(SheetKind kind, const FigureModel& settings, GameFi
   std::vector<DrawnCell> drawn;
   std::vector<std::string> warnings;
   std::int64_t pixelsHeld = 0;
-  for (CellSpec& spec : CellSpecs(kind)) {
+  for (CellPlan& plan : CellPlans(kind)) {
     FigureModel model = figure::FreshFigureWithSettingsOf(settings);
     CreateRequest cellRequest = request;
-    spec.adjust(model, cellRequest);
+    plan.adjust(model, cellRequest);
 
     CreateResult created = RunCreate(model, files, cellRequest);
     AddWarnings(warnings, created.warnings);
@@ -212,7 +212,7 @@ FigureCells BuildFigureCells(SheetKind kind, const FigureModel& settings, GameFi
       failed.warnings = std::move(warnings);
       return failed;
     }
-    drawn.push_back({std::move(spec.caption), std::move(created.sizeLabel), std::move(canvas),
+    drawn.push_back({std::move(plan.caption), std::move(created.sizeLabel), std::move(canvas),
                      model.PartX[figure::kBody], model.PartY[figure::kBody]});
   }
 
