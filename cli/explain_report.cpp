@@ -4,6 +4,7 @@
 
 #include "cli/terminal_text.h"
 #include "figure/path_text.h"
+#include "gamedata/create.h"
 #include "gamedata/joints.h"
 
 namespace limbrig::cli {
@@ -82,8 +83,7 @@ std::string PartText(const figure::FigureModel& model, const gamedata::LoadRecor
   text += "  sprite      " + FoundText(entry.sprite) + ", frame " + std::to_string(entry.frame);
   if (!entry.imageRead) return text + ": damaged, not read\n";
   text += "\n  position    " + At(model.PartX[part], model.PartY[part]) + ", size " +
-          std::to_string(model.PartWidth[part]) + "\u00D7" +
-          std::to_string(model.PartHeight[part]) +
+          gamedata::SizeText(model.PartWidth[part], model.PartHeight[part]) +
           (model.PartVisible[part] == 0 ? " (hidden)" : "") + '\n';
   const std::vector<JointPoint> own = JointsOf(joints, part);
   if (!own.empty()) text += "  joints      " + JointsText(own) + '\n';

@@ -33,10 +33,6 @@ std::string FormatName(OutputFormat format) {
   return "PNG";
 }
 
-std::string Size(std::int32_t width, std::int32_t height) {
-  return std::to_string(width) + "\u00D7" + std::to_string(height);
-}
-
 // A cell's figure size in parentheses: "(Image: 24×51)"; the empty figure's "(No image)" has
 // its own.
 std::string FigureSize(const gamedata::SheetCell& cell) {
@@ -52,8 +48,8 @@ std::vector<std::string> CellLines(const gamedata::EncodedCells& cells, bool fra
   for (const gamedata::SheetCell& cell : cells.cells) {
     std::string line = (frames ? "Frame " : "Cell ") + std::to_string(cell.number);
     if (!frames) line += " at " + std::to_string(cell.x) + "," + std::to_string(cell.y);
-    line += " size " + Size(cells.cellWidth, cells.cellHeight) + ": " + cell.caption + " " +
-            FigureSize(cell);
+    line += " size " + gamedata::SizeText(cells.cellWidth, cells.cellHeight) + ": " + cell.caption +
+            " " + FigureSize(cell);
     lines.push_back(std::move(line));
   }
   return lines;

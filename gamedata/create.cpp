@@ -110,7 +110,11 @@ Message TooLargeMessage() {
 
 std::string SizeLabel(std::int32_t width, std::int32_t height) {
   if (width == 0 || height == 0) return "(No image)";
-  return "Image: " + std::to_string(width) + "\u00D7" + std::to_string(height);
+  return "Image: " + SizeText(width, height);
+}
+
+std::string SizeText(std::int32_t width, std::int32_t height) {
+  return std::to_string(width) + "\u00D7" + std::to_string(height);
 }
 
 CreateResult RunCreate(FigureModel& model, GameFiles& files, const CreateRequest& request) {

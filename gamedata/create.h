@@ -54,6 +54,9 @@ figure::Message TooLargeMessage();
 // "Image: 96×121", or "(No image)" for an empty canvas.
 std::string SizeLabel(std::int32_t width, std::int32_t height);
 
+// A picture's size as the size label writes it: "96×121".
+std::string SizeText(std::int32_t width, std::int32_t height);
+
 // The whole Create command, without its window: checks, folding, the loader, the composition.
 CreateResult RunCreate(figure::FigureModel& model, GameFiles& files, const CreateRequest& request);
 
