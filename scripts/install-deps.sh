@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev libgtest-dev libbenchmark-dev libpng-dev libgif-dev nlohmann-json3-dev
+  qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libgif-dev nlohmann-json3-dev
   xvfb xauth clang libclang-rt-14-dev fonts-dejavu-core locales
 )
 for group in "$@"; do
