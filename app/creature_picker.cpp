@@ -19,17 +19,17 @@ QString Text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString FilesOf(const gamedata::InventoryCreature& creature) {
+QString FilesOf(const create::InventoryCreature& creature) {
   if (creature.sprites && creature.genome) return QObject::tr("sprite file and genome");
   if (creature.sprites) return QObject::tr("sprite file, no genome");
   return QObject::tr("genome, no sprite file");
 }
 
-QString CompletenessOf(const gamedata::InventoryBreed& breed) {
-  QString text = Text(gamedata::CompletenessName(breed.completeness()));
-  if (breed.completeness() == gamedata::Completeness::kIncomplete) {
+QString CompletenessOf(const create::InventoryBreed& breed) {
+  QString text = Text(create::CompletenessName(breed.completeness()));
+  if (breed.completeness() == create::Completeness::kIncomplete) {
     text += QObject::tr(": %1 of %2 parts drawn").arg(breed.DrawnParts()).arg(figure::kPartCount);
-  } else if (breed.completeness() == gamedata::Completeness::kCompleteWithFallback) {
+  } else if (breed.completeness() == create::Completeness::kCompleteWithFallback) {
     text += QObject::tr(": %1 of %2 parts its own").arg(breed.OwnParts()).arg(figure::kPartCount);
   }
   return text;
@@ -49,7 +49,7 @@ std::optional<CreatureChoice> Restore(const QVariant& stored) {
 
 }  // namespace
 
-CreaturePicker::CreaturePicker(QWidget* parent, const gamedata::Inventory& inventory)
+CreaturePicker::CreaturePicker(QWidget* parent, const create::Inventory& inventory)
     : QDialog(parent) {
   setObjectName(QStringLiteral("CreaturePicker"));
   setWindowTitle(tr("Open Creature"));
@@ -92,11 +92,11 @@ CreaturePicker::CreaturePicker(QWidget* parent, const gamedata::Inventory& inven
   m_tree->setFocus();
 }
 
-void CreaturePicker::AddCreatures(const gamedata::Inventory& inventory) {
+void CreaturePicker::AddCreatures(const create::Inventory& inventory) {
   auto* heading = new QTreeWidgetItem(
       m_tree, {tr("Creatures (%1)").arg(inventory.creatures.size()), QString()});
   heading->setFlags(Qt::ItemIsEnabled);
-  for (const gamedata::InventoryCreature& creature : inventory.creatures) {
+  for (const create::InventoryCreature& creature : inventory.creatures) {
     auto* row = new QTreeWidgetItem(heading, {Text(creature.moniker), FilesOf(creature)});
     // Without a sprite file a Create of the moniker draws nothing, so it is not offered.
     if (!creature.sprites) {
@@ -107,7 +107,7 @@ void CreaturePicker::AddCreatures(const gamedata::Inventory& inventory) {
   }
 }
 
-void CreaturePicker::AddBreeds(const gamedata::Inventory& inventory) {
+void CreaturePicker::AddBreeds(const create::Inventory& inventory) {
   auto* heading =
       new QTreeWidgetItem(m_tree, {tr("Breeds (%1)").arg(inventory.breeds.size()), QString()});
   heading->setFlags(Qt::ItemIsEnabled);
@@ -115,16 +115,16 @@ void CreaturePicker::AddBreeds(const gamedata::Inventory& inventory) {
   // of their codes.
   QTreeWidgetItem* group = nullptr;
   QString groupName;
-  for (const gamedata::InventoryBreed& breed : inventory.breeds) {
+  for (const create::InventoryBreed& breed : inventory.breeds) {
     const QString name = tr("%1 %2")
                              .arg(breed.female ? tr("Female") : tr("Male"))
-                             .arg(Text(gamedata::SpeciesName(breed.species)));
+                             .arg(Text(create::SpeciesName(breed.species)));
     if (group == nullptr || name != groupName) {
       group = new QTreeWidgetItem(heading, {name, QString()});
       group->setFlags(Qt::ItemIsEnabled);
       groupName = name;
     }
-    const QString row = tr("%1, breed %2").arg(Text(gamedata::AgeName(breed.age))).arg(breed.breed);
+    const QString row = tr("%1, breed %2").arg(Text(create::AgeName(breed.age))).arg(breed.breed);
     auto* item = new QTreeWidgetItem(group, {row, CompletenessOf(breed)});
     item->setData(
         0, kChoiceRole,

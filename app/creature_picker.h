@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/export_options.h"
-#include "gamedata/inventory.h"
+#include "create/inventory.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -18,14 +18,14 @@ class CreaturePicker : public QDialog {
   Q_OBJECT
 
  public:
-  CreaturePicker(QWidget* parent, const gamedata::Inventory& inventory);
+  CreaturePicker(QWidget* parent, const create::Inventory& inventory);
 
   // The selected creature or breed; nothing while a heading is selected.
   std::optional<CreatureChoice> Chosen() const;
 
  private:
-  void AddCreatures(const gamedata::Inventory& inventory);
-  void AddBreeds(const gamedata::Inventory& inventory);
+  void AddCreatures(const create::Inventory& inventory);
+  void AddBreeds(const create::Inventory& inventory);
 
   QTreeWidget* m_tree = nullptr;
   QPushButton* m_open = nullptr;

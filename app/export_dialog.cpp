@@ -54,7 +54,7 @@ ExportDialog::ExportDialog(QWidget* parent, const ExportOptions& start) : QDialo
   m_columns->setValue(start.columns);
   m_frameTime = new QSpinBox;
   m_frameTime->setObjectName(QStringLiteral("ExportFrameTime"));
-  m_frameTime->setRange(gamedata::kMinFrameMilliseconds, 60000);
+  m_frameTime->setRange(pictures::kMinFrameMilliseconds, 60000);
   m_frameTime->setSingleStep(50);
   m_frameTime->setSuffix(tr(" ms"));
   m_frameTime->setValue(start.frameMilliseconds);
@@ -108,7 +108,7 @@ void ExportDialog::accept() {
   const std::optional<QString> path = ExportPathOf(Options());
   if (!path) {
     // Said here, the dialog stays open with every choice made in it.
-    const figure::Message refused = ExportNameRefused(Options());
+    const base::Message refused = ExportNameRefused(Options());
     QMessageBox box(QMessageBox::Warning, windowTitle(), QString::fromStdString(refused.text),
                     QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);

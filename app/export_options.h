@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "gamedata/picture_export.h"
+#include "pictures/picture_export.h"
 
 namespace limbrig::app {
 
@@ -21,7 +21,7 @@ struct ExportOptions {
   int scale = 1;    // every pixel as a scale x scale block
   int columns = 0;  // cells per row of a sheet; 0: one row
   // How long an animation shows each frame.
-  int frameMilliseconds = gamedata::kDefaultFrameMilliseconds;
+  int frameMilliseconds = pictures::kDefaultFrameMilliseconds;
   QString path;  // the file to write
 };
 

@@ -6,24 +6,24 @@
 #include "app/host_path.h"
 #include "export/file_write.h"
 #include "figure/canvas.h"
-#include "gamedata/picture_export.h"
+#include "pictures/picture_export.h"
 
 namespace limbrig::app {
 
 namespace {
 
-figure::Message ExportFailed(const std::string& text) {
-  return {text, "Export failed", figure::MessageKind::kStop};
+base::Message ExportFailed(const std::string& text) {
+  return {text, "Export failed", base::MessageKind::kStop};
 }
 
-std::optional<gamedata::SheetKind> SheetOf(ExportKind kind) {
+std::optional<pictures::SheetKind> SheetOf(ExportKind kind) {
   switch (kind) {
     case ExportKind::kPoseSheet:
     case ExportKind::kPoseAnimation:
-      return gamedata::SheetKind::kPoses;
+      return pictures::SheetKind::kPoses;
     case ExportKind::kHeadSheet:
     case ExportKind::kHeadAnimation:
-      return gamedata::SheetKind::kHeads;
+      return pictures::SheetKind::kHeads;
     case ExportKind::kPicture:
       return std::nullopt;
   }
@@ -31,23 +31,23 @@ std::optional<gamedata::SheetKind> SheetOf(ExportKind kind) {
 }
 
 // The export's bytes from the core, or the message of why there are none.
-gamedata::EncodedPicture Encoded(const ExportOptions& options, const figure::FigureModel& model,
-                                 gamedata::GameFiles& files, const gamedata::CreateRequest& request,
+pictures::EncodedPicture Encoded(const ExportOptions& options, const figure::FigureModel& model,
+                                 gamefolder::GameFiles& files, const create::CreateRequest& request,
                                  std::vector<std::string>& warnings) {
-  const std::optional<gamedata::SheetKind> sheet = SheetOf(options.kind);
+  const std::optional<pictures::SheetKind> sheet = SheetOf(options.kind);
   if (!sheet) {
-    return gamedata::EncodeScaledPicture(figure::CanvasOf(model), gamedata::PictureFormat::kPng,
+    return pictures::EncodeScaledPicture(figure::CanvasOf(model), pictures::PictureFormat::kPng,
                                          options.scale);
   }
   const bool animate = IsAnimation(options.kind);
-  gamedata::CellsEncoding encoding;
+  pictures::CellsEncoding encoding;
   encoding.kind = *sheet;
   encoding.animate = animate;
-  encoding.format = animate ? gamedata::PictureFormat::kGif : gamedata::PictureFormat::kPng;
+  encoding.format = animate ? pictures::PictureFormat::kGif : pictures::PictureFormat::kPng;
   encoding.columns = options.columns;
   encoding.scale = options.scale;
   encoding.frameMilliseconds = options.frameMilliseconds;
-  gamedata::EncodedCells cells = gamedata::EncodeFigureCells(encoding, model, files, request);
+  pictures::EncodedCells cells = pictures::EncodeFigureCells(encoding, model, files, request);
   warnings = std::move(cells.warnings);
   return cells;
 }
@@ -55,14 +55,14 @@ gamedata::EncodedPicture Encoded(const ExportOptions& options, const figure::Fig
 }  // namespace
 
 ExportOutcome RunExport(const ExportOptions& options, const figure::FigureModel& model,
-                        gamedata::GameFiles& files, const gamedata::CreateRequest& request) {
+                        gamefolder::GameFiles& files, const create::CreateRequest& request) {
   ExportOutcome outcome;
   const std::optional<QString> path = ExportPathOf(options);
   if (!path) {
     outcome.message = ExportNameRefused(options);
     return outcome;
   }
-  gamedata::EncodedPicture encoded = Encoded(options, model, files, request, outcome.warnings);
+  pictures::EncodedPicture encoded = Encoded(options, model, files, request, outcome.warnings);
   if (encoded.message) {
     outcome.message = std::move(encoded.message);
     return outcome;
@@ -86,7 +86,7 @@ bool IsAnimation(ExportKind kind) {
   return kind == ExportKind::kPoseAnimation || kind == ExportKind::kHeadAnimation;
 }
 
-figure::Message ExportNameRefused(const ExportOptions& options) {
+base::Message ExportNameRefused(const ExportOptions& options) {
   return ExportFailed("Name the file ." + ExportExtension(options.kind).toStdString() + ": " +
                       QFileInfo(options.path).fileName().toStdString());
 }

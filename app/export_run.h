@@ -5,26 +5,26 @@
 #include <vector>
 
 #include "app/export_options.h"
-#include "figure/message.h"
+#include "base/message.h"
+#include "create/create.h"
 #include "figure/model.h"
-#include "gamedata/create.h"
-#include "gamedata/game_files.h"
+#include "gamefolder/game_files.h"
 
 namespace limbrig::app {
 
 struct ExportOutcome {
-  std::optional<figure::Message> message;  // why nothing was written
-  std::vector<std::string> warnings;       // damaged files the sheet's Creates met
-  QString path;                            // the file written
+  std::optional<base::Message> message;  // why nothing was written
+  std::vector<std::string> warnings;     // damaged files the sheet's Creates met
+  QString path;                          // the file written
 };
 
 // Why the name of `options.path` cannot be written as the kind chosen: "Name the file .gif:
 // walk.png".
-figure::Message ExportNameRefused(const ExportOptions& options);
+base::Message ExportNameRefused(const ExportOptions& options);
 
 // Writes what `options` asks for through the core: the model's picture scaled, or a sheet or
 // animation whose every cell is a Create of `request` with the model's part settings.
 ExportOutcome RunExport(const ExportOptions& options, const figure::FigureModel& model,
-                        gamedata::GameFiles& files, const gamedata::CreateRequest& request);
+                        gamefolder::GameFiles& files, const create::CreateRequest& request);
 
 }  // namespace limbrig::app

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/user_dialogs.h"
+#include "create/create.h"
 #include "export/image_files.h"
 #include "export/palette.h"
 #include "figure/model.h"
 #include "figure/part_editing.h"
-#include "gamedata/create.h"
-#include "gamedata/game_files.h"
+#include "gamefolder/game_files.h"
 
 class QAction;
 class QCheckBox;
@@ -90,7 +90,7 @@ class FrmLimbrig : public QMainWindow {
   // handling does not run.
   void ShowPartValues();
   int SelectedPart() const;
-  gamedata::CreateRequest CurrentRequest() const;
+  create::CreateRequest CurrentRequest() const;
   void AutomaticUpdate();
   void RunCreate();
   void StoreTypedValue(const QLineEdit* box, figure::PartTable<std::int16_t>& table);
@@ -105,14 +105,14 @@ class FrmLimbrig : public QMainWindow {
   void Picture1_MouseDown(QPointF position);
 
   figure::FigureModel m_model;
-  gamedata::GameFiles m_files;
+  gamefolder::GameFiles m_files;
   exporter::PaletteQuadTable m_paletteQuads;
   exporter::PaletteColorTable m_colors;
   exporter::BitmapHeaders m_headers;
   std::unique_ptr<UserDialogs> m_dialogs;
-  bool m_created = false;         // a Create has passed its checks, so there is a canvas to save
-  QString m_lastSaveFolder;       // where the next save dialog opens; the working folder until then
-  gamedata::LoadRecord m_record;  // the last Create's files and joints
+  bool m_created = false;       // a Create has passed its checks, so there is a canvas to save
+  QString m_lastSaveFolder;     // where the next save dialog opens; the working folder until then
+  create::LoadRecord m_record;  // the last Create's files and joints
   std::vector<std::string> m_warnings;  // the last Create's damaged files
   QStringList m_recentFolders;          // newest first
   QString m_lastExportFolder;

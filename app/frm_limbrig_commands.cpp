@@ -83,8 +83,8 @@ void FrmLimbrig::ShowPartValues() {
   Refill(TxtTrimColor, m_model.PartTrimColor[part]);
 }
 
-gamedata::CreateRequest FrmLimbrig::CurrentRequest() const {
-  gamedata::CreateRequest request;
+create::CreateRequest FrmLimbrig::CurrentRequest() const {
+  create::CreateRequest request;
   request.breedOrMoniker = OneBytePerCharacter(TxtFilename->text());
   request.female = OptFemale->isChecked();
   request.species = CboSpecies->currentIndex();
@@ -94,7 +94,7 @@ gamedata::CreateRequest FrmLimbrig::CurrentRequest() const {
 }
 
 void FrmLimbrig::RunCreate() {
-  gamedata::CreateResult result = gamedata::RunCreate(m_model, m_files, CurrentRequest());
+  create::CreateResult result = create::RunCreate(m_model, m_files, CurrentRequest());
   if (result.refillPartValues) ShowPartValues();
   if (result.checksPassed) {
     m_record = std::move(result.record);
@@ -179,12 +179,12 @@ void FrmLimbrig::BtnSave_Click() {
   if (bytes.empty()) {
     m_dialogs->ShowMessage(
         this, {"Cannot write " + target->path.toStdString() + ": the picture could not be encoded",
-               "Save failed", figure::MessageKind::kStop});
+               "Save failed", base::MessageKind::kStop});
     return;
   }
   const exporter::WriteResult written = exporter::WriteFileReplacing(HostPath(target->path), bytes);
   if (!written.ok) {
-    m_dialogs->ShowMessage(this, {written.error, "Save failed", figure::MessageKind::kStop});
+    m_dialogs->ShowMessage(this, {written.error, "Save failed", base::MessageKind::kStop});
   }
 }
 

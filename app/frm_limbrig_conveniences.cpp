@@ -32,8 +32,8 @@
 #include "app/host_path.h"
 #include "app/warnings_window.h"
 #include "app/zoom_window.h"
-#include "gamedata/inventory.h"
-#include "gamedata/sample_game_location.h"
+#include "base/sample_game_location.h"
+#include "create/inventory.h"
 
 namespace limbrig::app {
 
@@ -203,10 +203,10 @@ void FrmLimbrig::OpenGameFolder(const QString& folder) {
 }
 
 void FrmLimbrig::OpenSampleGame() {
-  const std::optional<std::filesystem::path> sample = gamedata::FindOwnSampleGame();
+  const std::optional<std::filesystem::path> sample = base::FindOwnSampleGame();
   if (!sample) {
     m_dialogs->ShowMessage(this, {"The sample game that comes with Limbrig was not found.",
-                                  "Sample game not found", figure::MessageKind::kStop});
+                                  "Sample game not found", base::MessageKind::kStop});
     return;
   }
   OpenGameFolder(ShownPath(*sample));
@@ -214,8 +214,8 @@ void FrmLimbrig::OpenSampleGame() {
 }
 
 void FrmLimbrig::OpenCreature() {
-  const gamedata::Inventory inventory =
-      gamedata::TakeInventory(m_files, TxtCreaturesPath->text().toStdString());
+  const create::Inventory inventory =
+      create::TakeInventory(m_files, TxtCreaturesPath->text().toStdString());
   if (inventory.message) {
     m_dialogs->ShowMessage(this, *inventory.message);
     return;
@@ -305,7 +305,7 @@ void FrmLimbrig::ShowAbout() {
                  "\n\nComposes a still picture of one creature of the game Creatures from the "
                  "game's own files, and saves it as BMP, SPR or PNG.\n\n"
                  "Copyright (c) the Limbrig authors.\nReleased under the MIT licence.",
-             "About Limbrig", figure::MessageKind::kPlain});
+             "About Limbrig", base::MessageKind::kPlain});
 }
 
 void FrmLimbrig::UseSettings(std::unique_ptr<QSettings> settings, bool gamePathGiven) {

@@ -9,9 +9,9 @@
 
 namespace limbrig::app {
 
-void DialogUserDialogs::ShowMessage(QWidget* parent, const figure::Message& message) {
+void DialogUserDialogs::ShowMessage(QWidget* parent, const base::Message& message) {
   const QMessageBox::Icon icon =
-      message.kind == figure::MessageKind::kStop ? QMessageBox::Critical : QMessageBox::NoIcon;
+      message.kind == base::MessageKind::kStop ? QMessageBox::Critical : QMessageBox::NoIcon;
   QMessageBox box(icon, QString::fromStdString(message.title), QString::fromStdString(message.text),
                   QMessageBox::Ok, parent);
   // Messages quote file names, which may hold what the box would take for markup.
@@ -35,7 +35,7 @@ std::optional<ExportOptions> UserDialogs::AskExport(QWidget* /*parent*/,
 }
 
 std::optional<CreatureChoice> UserDialogs::AskCreature(QWidget* /*parent*/,
-                                                       const gamedata::Inventory& /*inventory*/) {
+                                                       const create::Inventory& /*inventory*/) {
   return std::nullopt;
 }
 
@@ -63,7 +63,7 @@ std::optional<ExportOptions> DialogUserDialogs::AskExport(QWidget* parent,
 }
 
 std::optional<CreatureChoice> DialogUserDialogs::AskCreature(QWidget* parent,
-                                                             const gamedata::Inventory& inventory) {
+                                                             const create::Inventory& inventory) {
   CreaturePicker picker(parent, inventory);
   if (picker.exec() != QDialog::Accepted) return std::nullopt;
   return picker.Chosen();

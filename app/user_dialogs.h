@@ -6,8 +6,8 @@
 
 #include "app/export_options.h"
 #include "app/save_naming.h"
-#include "figure/message.h"
-#include "gamedata/inventory.h"
+#include "base/message.h"
+#include "create/inventory.h"
 
 class QWidget;
 
@@ -20,7 +20,7 @@ class UserDialogs {
   virtual ~UserDialogs() = default;
 
   // A modal message box with one OK button: the stop icon, or no icon for a plain message.
-  virtual void ShowMessage(QWidget* parent, const figure::Message& message) = 0;
+  virtual void ShowMessage(QWidget* parent, const base::Message& message) = 0;
 
   // The full path of the file to save, or nothing when the user cancelled. The dialog opens in
   // `folder`.
@@ -38,19 +38,19 @@ class UserDialogs {
 
   // A creature or breed picked from what the game folder holds; nothing when cancelled.
   virtual std::optional<CreatureChoice> AskCreature(QWidget* parent,
-                                                    const gamedata::Inventory& inventory);
+                                                    const create::Inventory& inventory);
 };
 
 // The real dialogs: QMessageBox and SaveFileDialog.
 class DialogUserDialogs : public UserDialogs {
  public:
-  void ShowMessage(QWidget* parent, const figure::Message& message) override;
+  void ShowMessage(QWidget* parent, const base::Message& message) override;
   std::optional<QString> AskSaveFile(QWidget* parent, const QString& folder) override;
   std::optional<SaveChoice> AskSaveImage(QWidget* parent, const QString& folder) override;
   std::optional<QString> AskGameFolder(QWidget* parent, const QString& start) override;
   std::optional<ExportOptions> AskExport(QWidget* parent, const ExportOptions& start) override;
   std::optional<CreatureChoice> AskCreature(QWidget* parent,
-                                            const gamedata::Inventory& inventory) override;
+                                            const create::Inventory& inventory) override;
 };
 
 // The save dialog of the Save command: the bitmap and sprite filters (and PNG, when asked for)

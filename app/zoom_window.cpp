@@ -39,8 +39,8 @@ ZoomView::ZoomView(QWidget* parent) : QWidget(parent) {
   setBackgroundRole(QPalette::Base);
 }
 
-void ZoomView::SetFigure(QImage image, std::vector<gamedata::JointPoint> joints,
-                         std::vector<gamedata::PartBox> boxes) {
+void ZoomView::SetFigure(QImage image, std::vector<create::JointPoint> joints,
+                         std::vector<create::PartBox> boxes) {
   m_image = std::move(image);
   m_joints = std::move(joints);
   m_boxes = std::move(boxes);
@@ -71,7 +71,7 @@ void ZoomView::paintEvent(QPaintEvent* /*event*/) {
 
 void ZoomView::PaintOverlay(QPainter& painter) const {
   const qreal s = m_scale;
-  for (const gamedata::PartBox& box : m_boxes) {
+  for (const create::PartBox& box : m_boxes) {
     QPen pen(QColor(255, 200, 0), 0, box.visible ? Qt::SolidLine : Qt::DotLine);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
@@ -80,17 +80,17 @@ void ZoomView::PaintOverlay(QPainter& painter) const {
   // Each mark sits on the centre of its pixel, and is never smaller than the 5-pixel mark the
   // renderer paints.
   const qreal arm = std::max<qreal>(2.5 * s, 4);
-  for (const gamedata::JointPoint& joint : m_joints) {
+  for (const create::JointPoint& joint : m_joints) {
     const QPointF centre((joint.x + 0.5) * s, (joint.y + 0.5) * s);
-    if (joint.kind == gamedata::JointKind::kJoin) {
-      painter.setPen(QPen(PaletteColor(gamedata::kJoinPointColor), 0));
+    if (joint.kind == create::JointKind::kJoin) {
+      painter.setPen(QPen(PaletteColor(create::kJoinPointColor), 0));
       painter.drawRect(QRectF(centre - QPointF(arm, arm), QSizeF(2 * arm, 2 * arm)));
     }
   }
-  for (const gamedata::JointPoint& joint : m_joints) {
+  for (const create::JointPoint& joint : m_joints) {
     const QPointF centre((joint.x + 0.5) * s, (joint.y + 0.5) * s);
-    if (joint.kind == gamedata::JointKind::kOwn) {
-      painter.setPen(QPen(PaletteColor(gamedata::kOwnJointColor), 0));
+    if (joint.kind == create::JointKind::kOwn) {
+      painter.setPen(QPen(PaletteColor(create::kOwnJointColor), 0));
       painter.drawLine(centre - QPointF(arm, 0), centre + QPointF(arm, 0));
       painter.drawLine(centre - QPointF(0, arm), centre + QPointF(0, arm));
     }
@@ -174,10 +174,10 @@ ZoomWindow::ZoomWindow(QWidget* parent, const exporter::PaletteColorTable& color
           [this] { SetZoom(Zoom() - 1); });
 }
 
-void ZoomWindow::ShowFigure(const figure::FigureModel& model, const gamedata::LoadRecord& record) {
+void ZoomWindow::ShowFigure(const figure::FigureModel& model, const create::LoadRecord& record) {
   m_figure = model;
   m_view->SetFigure(CanvasImage(model.PicWidth, model.PicHeight, model.PicData, m_colors).copy(),
-                    gamedata::FigureJoints(model, record), gamedata::PartBoxes(model, record));
+                    create::FigureJoints(model, record), create::PartBoxes(model, record));
   m_readout->clear();
 }
 

@@ -6,10 +6,10 @@
 #include <QWidget>
 #include <vector>
 
+#include "create/joints.h"
+#include "create/load_record.h"
 #include "export/palette.h"
 #include "figure/model.h"
-#include "gamedata/joints.h"
-#include "gamedata/load_record.h"
 
 class QCheckBox;
 class QLabel;
@@ -26,8 +26,8 @@ class ZoomView : public QWidget {
  public:
   explicit ZoomView(QWidget* parent = nullptr);
 
-  void SetFigure(QImage image, std::vector<gamedata::JointPoint> joints,
-                 std::vector<gamedata::PartBox> boxes);
+  void SetFigure(QImage image, std::vector<create::JointPoint> joints,
+                 std::vector<create::PartBox> boxes);
   void SetScale(int scale);
   int Scale() const { return m_scale; }
   void SetOverlay(bool on);
@@ -52,8 +52,8 @@ class ZoomView : public QWidget {
   void PaintOverlay(QPainter& painter) const;
 
   QImage m_image;
-  std::vector<gamedata::JointPoint> m_joints;
-  std::vector<gamedata::PartBox> m_boxes;
+  std::vector<create::JointPoint> m_joints;
+  std::vector<create::PartBox> m_boxes;
   int m_scale = 4;
   bool m_overlay = false;
 };
@@ -69,7 +69,7 @@ class ZoomWindow : public QWidget {
   ZoomWindow(QWidget* parent, const exporter::PaletteColorTable& colors);
 
   // Shows the model's canvas; the readout names the pixels and parts of this figure.
-  void ShowFigure(const figure::FigureModel& model, const gamedata::LoadRecord& record);
+  void ShowFigure(const figure::FigureModel& model, const create::LoadRecord& record);
   // The status line: the damaged or unreadable files of the last Create.
   void ShowWarnings(const std::vector<std::string>& warnings);
 

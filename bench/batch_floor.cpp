@@ -10,9 +10,9 @@
 #include "cli/render.h"
 #include "cli/render_options.h"
 #include "cli/shell_words.h"
-#include "gamedata/create.h"
-#include "gamedata/file_names.h"
-#include "gamedata/game_files.h"
+#include "create/create.h"
+#include "create/file_names.h"
+#include "gamefolder/game_files.h"
 
 namespace limbrig::bench {
 
@@ -56,18 +56,18 @@ FileRead SpriteRead(const fs::path& file, int frame) {
   return read;
 }
 
-RenderWork WorkOf(const cli::RenderJob& job, const gamedata::LoadRecord& record,
-                  gamedata::GameFiles& files) {
+RenderWork WorkOf(const cli::RenderJob& job, const create::LoadRecord& record,
+                  gamefolder::GameFiles& files) {
   RenderWork work;
   if (!record.creatureSprites.empty()) {
     const std::string genome =
-        gamedata::GenomeFileName(job.request.gamePath, job.request.breedOrMoniker);
-    if (auto path = files.Find(genome, gamedata::Want::kRegularFile)) {
+        create::GenomeFileName(job.request.gamePath, job.request.breedOrMoniker);
+    if (auto path = files.Find(genome, gamefolder::Want::kRegularFile)) {
       work.reads.push_back({path->string(), {{0, fs::file_size(*path)}}});
     }
   }
   for (int number = 1; number <= figure::kPartCount; ++number) {
-    const gamedata::PartRecord& part = record.parts[number];
+    const create::PartRecord& part = record.parts[number];
     if (part.attach.Found()) {
       const std::vector<std::uint8_t> text = FileBytes(part.attach.path);
       work.reads.push_back({part.attach.path.string(), {{0, BytesThroughLine(text, part.line)}}});
@@ -117,14 +117,14 @@ bool WriteReplacing(const RenderWork& work) {
 std::vector<RenderWork> CollectBatchWork(const std::string& batchText) {
   std::vector<RenderWork> work;
   cli::Renderer renderer;
-  gamedata::GameFiles files;
+  gamefolder::GameFiles files;
   std::istringstream lines(batchText);
   for (std::string line; std::getline(lines, line);) {
     const cli::ParsedRender parsed = cli::ParseRenderWords(cli::SplitShellWords(line).words);
     if (!parsed.job || !renderer.Render(*parsed.job).ok) return {};
     figure::FigureModel model;
     parsed.job->parts.ApplyTo(model);
-    const gamedata::CreateResult created = gamedata::RunCreate(model, files, parsed.job->request);
+    const create::CreateResult created = create::RunCreate(model, files, parsed.job->request);
     work.push_back(WorkOf(*parsed.job, created.record, files));
   }
   return work;

@@ -2,16 +2,16 @@
 // and the composition, as the window's Create button runs it.
 #include <benchmark/benchmark.h>
 
+#include "create/create.h"
 #include "figure/model.h"
-#include "gamedata/create.h"
-#include "gamedata/game_files.h"
+#include "gamefolder/game_files.h"
 
 namespace {
 
+using limbrig::create::CreateRequest;
+using limbrig::create::RunCreate;
 using limbrig::figure::FigureModel;
-using limbrig::gamedata::CreateRequest;
-using limbrig::gamedata::GameFiles;
-using limbrig::gamedata::RunCreate;
+using limbrig::gamefolder::GameFiles;
 
 void RunCreates(benchmark::State& state, const char* breedOrMoniker) {
   FigureModel model;

@@ -16,17 +16,17 @@
 #include <vector>
 
 #include "bench/child_cpu.h"
+#include "create/create.h"
 #include "figure/model.h"
-#include "gamedata/create.h"
-#include "gamedata/game_files.h"
+#include "gamefolder/game_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using limbrig::create::CreateRequest;
+using limbrig::create::RunCreate;
 using limbrig::figure::FigureModel;
-using limbrig::gamedata::CreateRequest;
-using limbrig::gamedata::GameFiles;
-using limbrig::gamedata::RunCreate;
+using limbrig::gamefolder::GameFiles;
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

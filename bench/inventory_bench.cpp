@@ -9,14 +9,14 @@
 #include <fstream>
 #include <string>
 
-#include "gamedata/game_files.h"
-#include "gamedata/inventory.h"
+#include "create/inventory.h"
+#include "gamefolder/game_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using limbrig::gamedata::GameFiles;
-using limbrig::gamedata::TakeInventory;
+using limbrig::create::TakeInventory;
+using limbrig::gamefolder::GameFiles;
 
 void Touch(const fs::path& file, std::string_view bytes) { std::ofstream(file) << bytes; }
 

@@ -8,17 +8,17 @@
 #include "export/gif_file.h"
 #include "export/palette.h"
 #include "figure/canvas.h"
-#include "gamedata/game_files.h"
-#include "gamedata/sheet.h"
+#include "gamefolder/game_files.h"
+#include "pictures/sheet.h"
 
 namespace {
 
+using limbrig::create::CreateRequest;
 using limbrig::figure::FigureModel;
-using limbrig::gamedata::BuildFigureCells;
-using limbrig::gamedata::CreateRequest;
-using limbrig::gamedata::FigureCells;
-using limbrig::gamedata::GameFiles;
-using limbrig::gamedata::SheetKind;
+using limbrig::gamefolder::GameFiles;
+using limbrig::pictures::BuildFigureCells;
+using limbrig::pictures::FigureCells;
+using limbrig::pictures::SheetKind;
 
 CreateRequest SampleRequest() {
   CreateRequest request;
@@ -35,7 +35,7 @@ void BM_HeadSheetOfTheSampleGame(benchmark::State& state) {
   for (auto _ : state) {
     FigureCells cells = SampleCells(files, SheetKind::kHeads);
     if (cells.message || cells.cells.size() != 26) state.SkipWithError("no sheet");
-    const auto sheet = limbrig::gamedata::LayOutSheet(cells, 13);
+    const auto sheet = limbrig::pictures::LayOutSheet(cells, 13);
     benchmark::DoNotOptimize(sheet.canvas.pixels.data());
   }
 }
@@ -43,7 +43,7 @@ void BM_HeadSheetOfTheSampleGame(benchmark::State& state) {
 void BM_ScaleTheHeadSheet(benchmark::State& state) {
   GameFiles files;
   FigureCells cells = SampleCells(files, SheetKind::kHeads);
-  const auto sheet = limbrig::gamedata::LayOutSheet(cells, 13);
+  const auto sheet = limbrig::pictures::LayOutSheet(cells, 13);
   const int factor = static_cast<int>(state.range(0));
   for (auto _ : state) {
     const auto scaled = limbrig::figure::ScaleCanvas(sheet.canvas, factor);

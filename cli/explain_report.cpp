@@ -2,19 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/path_text.h"
 #include "cli/terminal_text.h"
-#include "figure/path_text.h"
-#include "gamedata/create.h"
-#include "gamedata/joints.h"
+#include "create/create.h"
+#include "create/joints.h"
 
 namespace limbrig::cli {
 
 namespace {
 
-using gamedata::FileUse;
-using gamedata::JointKind;
-using gamedata::JointPoint;
-using gamedata::PartRecord;
+using create::FileUse;
+using create::JointKind;
+using create::JointPoint;
+using create::PartRecord;
 using Json = nlohmann::ordered_json;
 
 // Lines are counted from 1, as a text editor counts them.
@@ -27,7 +27,7 @@ std::string At(std::int32_t x, std::int32_t y) {
 // The text explanation is for a terminal: what it takes from the game folder is shown with its
 // control bytes made visible.
 std::string PathText(const std::filesystem::path& path) {
-  return TerminalText(figure::Utf8FromPath(path.lexically_normal()));
+  return TerminalText(base::Utf8FromPath(path.lexically_normal()));
 }
 
 std::string FoundText(const FileUse& use) {
@@ -60,7 +60,7 @@ std::string JointsText(const std::vector<JointPoint>& joints) {
 }
 
 // Why the load never looked at a part: the part it joins was not drawn, or gave it no point.
-std::string NotReachedText(const gamedata::LoadRecord& record, int part) {
+std::string NotReachedText(const create::LoadRecord& record, int part) {
   const int parent = figure::ParentPartOf(part);
   const std::string parentName(figure::PartName(parent));
   if (!record.parts[parent].imageRead)
@@ -68,7 +68,7 @@ std::string NotReachedText(const gamedata::LoadRecord& record, int part) {
   return "  not loaded: the " + parentName + "'s line gives it no point to join\n";
 }
 
-std::string PartText(const figure::FigureModel& model, const gamedata::LoadRecord& record,
+std::string PartText(const figure::FigureModel& model, const create::LoadRecord& record,
                      const std::vector<JointPoint>& joints, int part) {
   const PartRecord& entry = record.parts[part];
   std::string text =
@@ -83,7 +83,7 @@ std::string PartText(const figure::FigureModel& model, const gamedata::LoadRecor
   text += "  sprite      " + FoundText(entry.sprite) + ", frame " + std::to_string(entry.frame);
   if (!entry.imageRead) return text + ": damaged, not read\n";
   text += "\n  position    " + At(model.PartX[part], model.PartY[part]) + ", size " +
-          gamedata::SizeText(model.PartWidth[part], model.PartHeight[part]) +
+          create::SizeText(model.PartWidth[part], model.PartHeight[part]) +
           (model.PartVisible[part] == 0 ? " (hidden)" : "") + '\n';
   const std::vector<JointPoint> own = JointsOf(joints, part);
   if (!own.empty()) text += "  joints      " + JointsText(own) + '\n';
@@ -91,14 +91,14 @@ std::string PartText(const figure::FigureModel& model, const gamedata::LoadRecor
 }
 
 Json FileJson(const FileUse& use) {
-  return {{"requestedCode", use.requestedCode.empty() ? Json(nullptr) : Json(use.requestedCode)},
-          {"code", use.Found() && !use.code.empty() ? Json(use.code) : Json(nullptr)},
-          {"file",
-           use.Found() ? Json(figure::Utf8FromPath(use.path.lexically_normal())) : Json(nullptr)},
-          {"fallback", use.Fallback()}};
+  return {
+      {"requestedCode", use.requestedCode.empty() ? Json(nullptr) : Json(use.requestedCode)},
+      {"code", use.Found() && !use.code.empty() ? Json(use.code) : Json(nullptr)},
+      {"file", use.Found() ? Json(base::Utf8FromPath(use.path.lexically_normal())) : Json(nullptr)},
+      {"fallback", use.Fallback()}};
 }
 
-Json PartJson(const figure::FigureModel& model, const gamedata::LoadRecord& record,
+Json PartJson(const figure::FigureModel& model, const create::LoadRecord& record,
               const std::vector<JointPoint>& joints, int part) {
   const PartRecord& entry = record.parts[part];
   Json attachment = nullptr;
@@ -147,13 +147,13 @@ Json PartJson(const figure::FigureModel& model, const gamedata::LoadRecord& reco
 
 // Every part's points, hidden parts included: the explanation tells all the record holds.
 std::vector<JointPoint> AllJoints(const figure::FigureModel& model,
-                                  const gamedata::LoadRecord& record) {
-  return gamedata::FigureJoints(model, record, gamedata::HiddenParts::kIncluded);
+                                  const create::LoadRecord& record) {
+  return create::FigureJoints(model, record, create::HiddenParts::kIncluded);
 }
 
 }  // namespace
 
-std::string ExplainText(const figure::FigureModel& model, const gamedata::LoadRecord& record) {
+std::string ExplainText(const figure::FigureModel& model, const create::LoadRecord& record) {
   const std::vector<JointPoint> joints = AllJoints(model, record);
   std::string text = "Body data: " + TerminalText(record.bodyDataDir) + '\n';
   if (!record.creatureSprites.empty()) {
@@ -165,7 +165,7 @@ std::string ExplainText(const figure::FigureModel& model, const gamedata::LoadRe
   return text;
 }
 
-std::string ExplainJson(const figure::FigureModel& model, const gamedata::LoadRecord& record,
+std::string ExplainJson(const figure::FigureModel& model, const create::LoadRecord& record,
                         const std::string& sizeLabel) {
   const std::vector<JointPoint> joints = AllJoints(model, record);
   Json parts = Json::array();
@@ -178,7 +178,7 @@ std::string ExplainJson(const figure::FigureModel& model, const gamedata::LoadRe
       {"creatureSprites",
        record.creatureSprites.empty()
            ? Json(nullptr)
-           : Json(figure::Utf8FromPath(record.creatureSprites.lexically_normal()))},
+           : Json(base::Utf8FromPath(record.creatureSprites.lexically_normal()))},
       {"parts", std::move(parts)}};
   return document.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
 }

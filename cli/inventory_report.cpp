@@ -2,17 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/path_text.h"
 #include "cli/terminal_text.h"
-#include "figure/path_text.h"
 
 namespace limbrig::cli {
 
 namespace {
 
-using gamedata::InventoryBreed;
-using gamedata::InventoryCreature;
-using gamedata::InventoryFile;
-using gamedata::InventoryPart;
+using create::InventoryBreed;
+using create::InventoryCreature;
+using create::InventoryFile;
+using create::InventoryPart;
 using Json = nlohmann::ordered_json;
 
 constexpr std::array<std::string_view, 5> kRegionNames = {"", "head", "body", "arms", "legs"};
@@ -21,8 +21,8 @@ std::string SexName(bool female) { return female ? "female" : "male"; }
 
 // "Norn male Adult, breed 2"
 std::string BreedTitle(const InventoryBreed& breed) {
-  return std::string(gamedata::SpeciesName(breed.species)) + " " + SexName(breed.female) + " " +
-         std::string(gamedata::AgeName(breed.age)) + ", breed " + std::to_string(breed.breed);
+  return std::string(create::SpeciesName(breed.species)) + " " + SexName(breed.female) + " " +
+         std::string(create::AgeName(breed.age)) + ", breed " + std::to_string(breed.breed);
 }
 
 // "E040.att (fallback)", "E042.att" or "none".
@@ -35,8 +35,8 @@ std::string FileText(const InventoryFile& file, int part, std::string_view exten
 
 std::string BreedText(const InventoryBreed& breed) {
   std::string text = "  " + breed.code + "  " + BreedTitle(breed) + ": " +
-                     std::string(gamedata::CompletenessName(breed.completeness()));
-  if (breed.completeness() != gamedata::Completeness::kComplete) {
+                     std::string(create::CompletenessName(breed.completeness()));
+  if (breed.completeness() != create::Completeness::kComplete) {
     text += ", " + std::to_string(breed.OwnParts()) + " of 12 parts with files of their own, " +
             std::to_string(breed.DrawnParts()) + " drawn";
   }
@@ -52,7 +52,7 @@ std::string BreedText(const InventoryBreed& breed) {
 }
 
 std::string FileNameOf(const std::optional<std::filesystem::path>& file) {
-  return file ? TerminalText(figure::Utf8FromPath(file->filename())) : "none";
+  return file ? TerminalText(base::Utf8FromPath(file->filename())) : "none";
 }
 
 std::string CreatureText(const InventoryCreature& creature) {
@@ -73,7 +73,7 @@ Json FileJson(const InventoryFile& file) {
 }
 
 Json PathJson(const std::optional<std::filesystem::path>& file) {
-  return file ? Json(figure::Utf8FromPath(file->lexically_normal())) : Json(nullptr);
+  return file ? Json(base::Utf8FromPath(file->lexically_normal())) : Json(nullptr);
 }
 
 Json BreedJson(const InventoryBreed& breed) {
@@ -88,12 +88,12 @@ Json BreedJson(const InventoryBreed& breed) {
   }
   return {{"code", breed.code},
           {"species", breed.species},
-          {"speciesName", gamedata::SpeciesName(breed.species)},
+          {"speciesName", create::SpeciesName(breed.species)},
           {"sex", SexName(breed.female)},
           {"age", breed.age},
-          {"ageName", gamedata::AgeName(breed.age)},
+          {"ageName", create::AgeName(breed.age)},
           {"breed", breed.breed},
-          {"completeness", gamedata::CompletenessName(breed.completeness())},
+          {"completeness", create::CompletenessName(breed.completeness())},
           {"ownParts", breed.OwnParts()},
           {"drawnParts", breed.DrawnParts()},
           {"parts", std::move(parts)}};
@@ -115,7 +115,7 @@ Json CreatureJson(const InventoryCreature& creature) {
 
 }  // namespace
 
-std::string InventoryText(const gamedata::Inventory& inventory, std::string_view gamePath) {
+std::string InventoryText(const create::Inventory& inventory, std::string_view gamePath) {
   // The text is for a terminal, so names from disk show their control bytes visibly.
   std::string text = "Game folder: " + TerminalText(gamePath) +
                      "\nBody data: " + TerminalText(inventory.bodyDataDir) +
@@ -126,7 +126,7 @@ std::string InventoryText(const gamedata::Inventory& inventory, std::string_view
   return text;
 }
 
-std::string InventoryJson(const gamedata::Inventory& inventory, std::string_view gamePath) {
+std::string InventoryJson(const create::Inventory& inventory, std::string_view gamePath) {
   Json breeds = Json::array();
   for (const InventoryBreed& breed : inventory.breeds) breeds.push_back(BreedJson(breed));
   Json creatures = Json::array();

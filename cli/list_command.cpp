@@ -2,8 +2,8 @@
 
 #include "cli/inventory_report.h"
 #include "cli/terminal_text.h"
-#include "gamedata/game_files.h"
-#include "gamedata/inventory.h"
+#include "create/inventory.h"
+#include "gamefolder/game_files.h"
 
 namespace limbrig::cli {
 
@@ -51,8 +51,8 @@ ListCommand ParseListWords(const std::vector<std::string>& args) {
 }
 
 int RunList(const ListCommand& command, std::ostream& out, std::ostream& err) {
-  gamedata::GameFiles files;
-  const gamedata::Inventory inventory = gamedata::TakeInventory(files, command.gamePath);
+  gamefolder::GameFiles files;
+  const create::Inventory inventory = create::TakeInventory(files, command.gamePath);
   if (inventory.message) {
     err << TerminalText(inventory.message->title + ": " + inventory.message->text) << '\n';
     return 1;

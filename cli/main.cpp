@@ -13,6 +13,9 @@
 #include <io.h>
 #endif
 
+#include "base/message.h"
+#include "base/path_text.h"
+#include "base/sample_game_location.h"
 #include "cli/batch.h"
 #include "cli/help_text.h"
 #include "cli/list_command.h"
@@ -20,9 +23,6 @@
 #include "cli/render_options.h"
 #include "cli/terminal_text.h"
 #include "export/file_write.h"
-#include "figure/message.h"
-#include "figure/path_text.h"
-#include "gamedata/sample_game_location.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -43,7 +43,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide != nullptr) {
     std::vector<std::string> args;
-    for (int i = 1; i < count; ++i) args.push_back(limbrig::figure::Utf8FromPath(wide[i]));
+    for (int i = 1; i < count; ++i) args.push_back(limbrig::base::Utf8FromPath(wide[i]));
     LocalFree(wide);
     return args;
   }
@@ -70,12 +70,12 @@ class Utf8Console {
 
 // Prints the folder of the sample game that comes with the program.
 int PrintSampleGame() {
-  const std::optional<std::filesystem::path> game = limbrig::gamedata::FindOwnSampleGame();
+  const std::optional<std::filesystem::path> game = limbrig::base::FindOwnSampleGame();
   if (!game) {
     std::cerr << "limbrig-render: the sample game is not installed beside this program\n";
     return 1;
   }
-  std::cout << limbrig::figure::Utf8FromPath(*game) << '\n';
+  std::cout << limbrig::base::Utf8FromPath(*game) << '\n';
   return 0;
 }
 
@@ -94,11 +94,11 @@ int Batch(const std::vector<std::string>& args) {
   if (args[1] == "-") return limbrig::cli::RunBatch(std::cin, renderer, std::cout, std::cerr);
   const auto cannotRead = [&](const std::string& reason) {
     std::cerr << "limbrig-render: cannot read "
-              << limbrig::cli::TerminalText(limbrig::figure::NameForMessage(args[1])) << ": "
+              << limbrig::cli::TerminalText(limbrig::base::NameForMessage(args[1])) << ": "
               << reason << '\n';
     return 1;
   };
-  const std::filesystem::path path = limbrig::figure::PathFromUtf8(args[1]);
+  const std::filesystem::path path = limbrig::base::PathFromUtf8(args[1]);
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) return cannotRead(std::strerror(EISDIR));
   std::ifstream file(path, std::ios::binary);

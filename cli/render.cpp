@@ -2,14 +2,14 @@
 
 #include <iostream>
 
+#include "base/message.h"
+#include "base/path_text.h"
 #include "cli/explain_report.h"
 #include "cli/terminal_text.h"
+#include "create/create.h"
+#include "create/joints.h"
 #include "export/file_write.h"
-#include "figure/message.h"
-#include "figure/path_text.h"
-#include "gamedata/create.h"
-#include "gamedata/joints.h"
-#include "gamedata/picture_export.h"
+#include "pictures/picture_export.h"
 
 namespace limbrig::cli {
 
@@ -17,7 +17,7 @@ using figure::Canvas;
 
 namespace {
 
-std::string Describe(const figure::Message& message) { return message.title + ": " + message.text; }
+std::string Describe(const base::Message& message) { return message.title + ": " + message.text; }
 
 std::string FormatName(OutputFormat format) {
   switch (format) {
@@ -35,7 +35,7 @@ std::string FormatName(OutputFormat format) {
 
 // A cell's figure size in parentheses: "(Image: 24×51)"; the empty figure's "(No image)" has
 // its own.
-std::string FigureSize(const gamedata::SheetCell& cell) {
+std::string FigureSize(const pictures::SheetCell& cell) {
   const bool drawn = cell.figureWidth > 0 && cell.figureHeight > 0;
   return drawn ? "(" + cell.sizeLabel + ")" : cell.sizeLabel;
 }
@@ -43,12 +43,12 @@ std::string FigureSize(const gamedata::SheetCell& cell) {
 // "Cell 3 at 84,0 size 24×52: pose 3 (Image: 24×51)" for a sheet, "Frame 3 size 24×52: ..."
 // for the frames of an animation or a sprite file; a cell that draws nothing ends in
 // "age 0 (baby) (No image)".
-std::vector<std::string> CellLines(const gamedata::EncodedCells& cells, bool frames) {
+std::vector<std::string> CellLines(const pictures::EncodedCells& cells, bool frames) {
   std::vector<std::string> lines;
-  for (const gamedata::SheetCell& cell : cells.cells) {
+  for (const pictures::SheetCell& cell : cells.cells) {
     std::string line = (frames ? "Frame " : "Cell ") + std::to_string(cell.number);
     if (!frames) line += " at " + std::to_string(cell.x) + "," + std::to_string(cell.y);
-    line += " size " + gamedata::SizeText(cells.cellWidth, cells.cellHeight) + ": " + cell.caption +
+    line += " size " + create::SizeText(cells.cellWidth, cells.cellHeight) + ": " + cell.caption +
             " " + FigureSize(cell);
     lines.push_back(std::move(line));
   }
@@ -79,7 +79,7 @@ RenderOutcome Renderer::Draw(const RenderJob& job) {
   }
   if (!outcome.nothingDrawn) {
     if (encoded.bytes.empty()) {
-      outcome.error = "Cannot write " + figure::NameForMessage(job.output) + ": the " +
+      outcome.error = "Cannot write " + base::NameForMessage(job.output) + ": the " +
                       FormatName(job.format) + " could not be encoded";
       return outcome;
     }
@@ -93,11 +93,11 @@ RenderOutcome Renderer::Draw(const RenderJob& job) {
 Renderer::Encoded Renderer::Single(const RenderJob& job, RenderOutcome& outcome) {
   figure::FigureModel model;
   job.parts.ApplyTo(model);
-  gamedata::CreateResult created = gamedata::RunCreate(model, m_files, job.request);
+  create::CreateResult created = create::RunCreate(model, m_files, job.request);
   outcome.warnings = std::move(created.warnings);
   if (created.message) return {{}, Describe(*created.message)};
   outcome.sizeLabel = std::move(created.sizeLabel);
-  if (job.joints) gamedata::DrawJoints(model, gamedata::FigureJoints(model, created.record));
+  if (job.joints) create::DrawJoints(model, create::FigureJoints(model, created.record));
   if (job.explain) {
     outcome.explanationIsJson = job.json;
     outcome.explanation = job.json ? ExplainJson(model, created.record, outcome.sizeLabel)
@@ -110,31 +110,31 @@ Renderer::Encoded Renderer::Single(const RenderJob& job, RenderOutcome& outcome)
     outcome.nothingDrawn = true;
     return {};
   }
-  return Finished(gamedata::EncodeScaledPicture(std::move(canvas), job.format, job.scale));
+  return Finished(pictures::EncodeScaledPicture(std::move(canvas), job.format, job.scale));
 }
 
 Renderer::Encoded Renderer::Cells(const RenderJob& job, RenderOutcome& outcome) {
   figure::FigureModel settings;
   job.parts.ApplyTo(settings);
-  gamedata::CellHook drawJoints;
+  pictures::CellHook drawJoints;
   if (job.joints) {
-    drawJoints = [](figure::FigureModel& model, const gamedata::CreateResult& created) {
-      gamedata::DrawJoints(model, gamedata::FigureJoints(model, created.record));
+    drawJoints = [](figure::FigureModel& model, const create::CreateResult& created) {
+      create::DrawJoints(model, create::FigureJoints(model, created.record));
     };
   }
-  const gamedata::CellsEncoding choice{job.cells->kind, job.cells->animate, job.format, job.columns,
+  const pictures::CellsEncoding choice{job.cells->kind, job.cells->animate, job.format, job.columns,
                                        job.scale,       job.frameMs,        job.strict};
-  gamedata::EncodedCells encoded =
-      gamedata::EncodeFigureCells(choice, settings, m_files, job.request, drawJoints);
+  pictures::EncodedCells encoded =
+      pictures::EncodeFigureCells(choice, settings, m_files, job.request, drawJoints);
   outcome.warnings = std::move(encoded.warnings);
   if (encoded.message) return {{}, Describe(*encoded.message)};
-  outcome.sizeLabel = gamedata::SizeLabel(encoded.width, encoded.height);
+  outcome.sizeLabel = create::SizeLabel(encoded.width, encoded.height);
   outcome.cellLines = CellLines(encoded, encoded.frames);
   outcome.nothingDrawn = job.strict && encoded.anyCellEmpty;
   return Finished(std::move(encoded));
 }
 
-Renderer::Encoded Renderer::Finished(gamedata::EncodedPicture encoded) {
+Renderer::Encoded Renderer::Finished(pictures::EncodedPicture encoded) {
   if (encoded.message) return {{}, Describe(*encoded.message)};
   return {std::move(encoded.bytes), {}};
 }
@@ -148,7 +148,7 @@ void Renderer::Write(const RenderJob& job, const exporter::Bytes& bytes, RenderO
     return;
   }
   const exporter::WriteResult written =
-      exporter::WriteFileReplacing(figure::PathFromUtf8(job.output), bytes);
+      exporter::WriteFileReplacing(base::PathFromUtf8(job.output), bytes);
   if (!written.ok) outcome.error = written.error;
 }
 

@@ -7,8 +7,8 @@
 #include "cli/render_options.h"
 #include "export/image_files.h"
 #include "figure/canvas.h"
-#include "gamedata/game_files.h"
-#include "gamedata/picture_export.h"
+#include "gamefolder/game_files.h"
+#include "pictures/picture_export.h"
 
 namespace limbrig::cli {
 
@@ -51,11 +51,11 @@ class Renderer {
   RenderOutcome Draw(const RenderJob& job);
   Encoded Single(const RenderJob& job, RenderOutcome& outcome);
   Encoded Cells(const RenderJob& job, RenderOutcome& outcome);
-  static Encoded Finished(gamedata::EncodedPicture encoded);
+  static Encoded Finished(pictures::EncodedPicture encoded);
   void Write(const RenderJob& job, const exporter::Bytes& bytes, RenderOutcome& outcome);
 
   std::ostream& m_standardOutput;
-  gamedata::GameFiles m_files;
+  gamefolder::GameFiles m_files;
 };
 
 }  // namespace limbrig::cli

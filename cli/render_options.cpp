@@ -5,9 +5,9 @@
 #include <charconv>
 #include <limits>
 
+#include "base/message.h"
 #include "cli/terminal_text.h"
 #include "figure/canvas.h"
-#include "figure/message.h"
 
 namespace limbrig::cli {
 namespace {
@@ -62,7 +62,7 @@ std::optional<int> ParseAge(std::string_view text) {
 // folder names, so their control bytes are shown, not sent to the terminal.
 std::string Quoted(std::string_view text) {
   std::string quoted(1, '\'');
-  quoted += TerminalText(figure::NameForMessage(text));
+  quoted += TerminalText(base::NameForMessage(text));
   quoted += '\'';
   return quoted;
 }
@@ -215,7 +215,7 @@ class WordParser {
 
   // --sheet KIND or --animate KIND; only one of them, once.
   void Cells(const std::string& option, std::string_view text, RenderJob& job) {
-    const auto kind = gamedata::SheetKindNamed(text);
+    const auto kind = pictures::SheetKindNamed(text);
     const bool animate = option == "--animate";
     if (!kind) {
       m_error = "bad value " + Quoted(text) + " for " + option + " (poses, heads, ages or breeds)";

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "create/create.h"
 #include "figure/model.h"
-#include "gamedata/create.h"
-#include "gamedata/picture_export.h"
-#include "gamedata/sheet.h"
+#include "pictures/picture_export.h"
+#include "pictures/sheet.h"
 
 namespace limbrig::cli {
 
-using OutputFormat = gamedata::PictureFormat;
+using OutputFormat = pictures::PictureFormat;
 
 // The per-part settings a render starts from: the start-up defaults with the options applied.
 struct PartSettings {
@@ -29,17 +29,17 @@ struct PartSettings {
 
 // Several figures in one file: a sheet of cells side by side, or the frames of an animation.
 struct CellsChoice {
-  gamedata::SheetKind kind = gamedata::SheetKind::kPoses;
+  pictures::SheetKind kind = pictures::SheetKind::kPoses;
   bool animate = false;  // an animated GIF instead of a sheet
 };
 
-inline constexpr int kDefaultFrameMs = gamedata::kDefaultFrameMilliseconds;
-inline constexpr int kMinFrameMs = gamedata::kMinFrameMilliseconds;
-inline constexpr int kMaxFrameMs = gamedata::kMaxFrameMilliseconds;
+inline constexpr int kDefaultFrameMs = pictures::kDefaultFrameMilliseconds;
+inline constexpr int kMinFrameMs = pictures::kMinFrameMilliseconds;
+inline constexpr int kMaxFrameMs = pictures::kMaxFrameMilliseconds;
 
 // One render: the Create command's inputs, the part settings and where the picture goes.
 struct RenderJob {
-  gamedata::CreateRequest request;
+  create::CreateRequest request;
   PartSettings parts;
   std::string output;  // a file name, or "-" for standard output
   OutputFormat format = OutputFormat::kPng;

@@ -10,9 +10,9 @@
 #include <system_error>
 #include <utility>
 
+#include "base/message.h"
+#include "base/path_text.h"
 #include "export/staging_cleanup.h"
-#include "figure/message.h"
-#include "figure/path_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -31,8 +31,7 @@ namespace {
 constexpr int kNameAttempts = 64;
 
 WriteResult Failure(const fs::path& path, const std::string& reason) {
-  return {false,
-          "Cannot write " + figure::NameForMessage(figure::Utf8FromPath(path)) + ": " + reason};
+  return {false, "Cannot write " + base::NameForMessage(base::Utf8FromPath(path)) + ": " + reason};
 }
 
 // Staging names need only differ from the names already in the folder, so one seed per thread
@@ -348,7 +347,7 @@ bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-// fs::path keeps the wide form Windows wants; figure::PathFromUtf8 builds it from UTF-8 text.
+// fs::path keeps the wide form Windows wants; base::PathFromUtf8 builds it from UTF-8 text.
 WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_t> bytes,
                                StagingFile) {
   if (HoldsNul(path)) return Failure(path, kNulInName);

@@ -145,8 +145,8 @@ std::optional<SaveFormat> SaveFormatOfTitle(std::string_view title) {
   return std::nullopt;
 }
 
-figure::Message ExtensionMessage() {
-  return {"You must choose .BMP or .SPR as an extension.", "Limbrig", figure::MessageKind::kPlain};
+base::Message ExtensionMessage() {
+  return {"You must choose .BMP or .SPR as an extension.", "Limbrig", base::MessageKind::kPlain};
 }
 
 }  // namespace limbrig::exporter

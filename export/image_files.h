@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/message.h"
 #include "export/palette.h"
-#include "figure/message.h"
 
 namespace limbrig::exporter {
 
@@ -75,6 +75,6 @@ enum class SaveFormat { kBmp, kSpr };
 std::optional<SaveFormat> SaveFormatOfTitle(std::string_view title);
 
 // The message for a name whose extension is neither.
-figure::Message ExtensionMessage();
+base::Message ExtensionMessage();
 
 }  // namespace limbrig::exporter

@@ -101,8 +101,8 @@ void TrimEdges(std::span<std::uint8_t> pixels, std::int32_t width, std::int32_t 
 void PlacePart(FigureModel& model, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height, std::span<const std::uint8_t> image, int trimColor) {
   if (width <= 0 || height <= 0) return;
-  // Bytes the image string lacks count as transparent: rows past its end neither paint nor
-  // trim anything, so only the rows it reaches are copied and walked, whatever size is claimed.
+  // exporter::Bytes the image string lacks count as transparent: rows past its end neither paint
+  // nor trim anything, so only the rows it reaches are copied and walked, whatever size is claimed.
   const auto w = static_cast<std::int64_t>(width);
   const auto bytes = static_cast<std::int64_t>(image.size());
   const std::int64_t rows = std::min<std::int64_t>(height, (bytes + w - 1) / w);

@@ -13,13 +13,14 @@
 #include <string_view>
 #include <system_error>
 
+#include "create/file_names.h"
+#include "formats/attach.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_folder.h"
-#include "gamedata/attach.h"
 
 namespace {
 
-using limbrig::gamedata::Point;
+using limbrig::formats::Point;
 
 bool FitsInt16(std::int32_t value) {
   return value >= std::numeric_limits<std::int16_t>::min() &&
@@ -39,7 +40,7 @@ std::size_t CountValues(std::string_view line) {
 
 void CheckLine(std::string_view line) {
   LIMBRIG_FUZZ_CHECK(line.find_first_of("\r\n") == std::string_view::npos);
-  LIMBRIG_FUZZ_CHECK(line.size() <= limbrig::gamedata::kMaxAttachLineBytes);
+  LIMBRIG_FUZZ_CHECK(line.size() <= limbrig::formats::kMaxAttachLineBytes);
   LIMBRIG_FUZZ_CHECK(line.empty() || (line.front() != ' ' && line.back() != ' '));
 
   // Every pair takes two values off the line; a lone value at the end ends the pairs.
@@ -47,7 +48,7 @@ void CheckLine(std::string_view line) {
   std::size_t pairs = 0;
   while (!rest.empty()) {
     const std::size_t before = rest.size();
-    const std::optional<Point> point = limbrig::gamedata::NextPair(rest);
+    const std::optional<Point> point = limbrig::formats::NextPair(rest);
     LIMBRIG_FUZZ_CHECK(rest.size() < before);
     if (!point) {
       LIMBRIG_FUZZ_CHECK(rest.empty());
@@ -61,7 +62,7 @@ void CheckLine(std::string_view line) {
 
 // The line found when the text comes in pieces of `size` bytes.
 std::string LineInPieces(std::string_view text, int index, std::size_t size) {
-  limbrig::gamedata::AttachLineFinder finder(index);
+  limbrig::formats::AttachLineFinder finder(index);
   for (std::size_t at = 0; at < text.size() && finder.Feed(text.substr(at, size)); at += size) {
   }
   return std::string(finder.Line());
@@ -77,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> bytes(data + 3, size - 3);
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 
-  const int index = limbrig::gamedata::AttachLineIndex(part, pose);
-  const std::string line = limbrig::gamedata::AttachLineOf(text, index);
+  const int index = limbrig::create::AttachLineIndex(part, pose);
+  const std::string line = limbrig::formats::AttachLineOf(text, index);
   CheckLine(line);
   LIMBRIG_FUZZ_CHECK(LineInPieces(text, index, pieceSize) == line);
 
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path file = limbrig::fuzz::ScratchFolder() / "line.att";
   limbrig::fuzz::WriteScratchFile(file, bytes);
   std::error_code error;
-  LIMBRIG_FUZZ_CHECK(limbrig::gamedata::ReadAttachLine(file, part, pose, error) == line);
+  LIMBRIG_FUZZ_CHECK(limbrig::formats::ReadAttachLine(file, index, error) == line);
   LIMBRIG_FUZZ_CHECK(!error);
   return 0;
 }

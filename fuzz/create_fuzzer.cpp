@@ -7,13 +7,13 @@
 #include <span>
 #include <string>
 
+#include "create/create.h"
 #include "figure/compose.h"
 #include "figure/model.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/game_input.h"
 #include "fuzz/scratch_folder.h"
-#include "gamedata/create.h"
-#include "gamedata/game_files.h"
+#include "gamefolder/game_files.h"
 
 namespace {
 
@@ -49,9 +49,9 @@ void ApplySettings(const GameInput& input, FigureModel& model) {
   }
 }
 
-limbrig::gamedata::CreateRequest RequestOf(const GameInput& input, bool moniker,
-                                           const std::string& gamePath) {
-  limbrig::gamedata::CreateRequest request;
+limbrig::create::CreateRequest RequestOf(const GameInput& input, bool moniker,
+                                         const std::string& gamePath) {
+  limbrig::create::CreateRequest request;
   request.breedOrMoniker = moniker ? std::string(kMoniker) : std::string(1, input.breed);
   request.female = input.female;
   request.species = input.species;
@@ -61,7 +61,7 @@ limbrig::gamedata::CreateRequest RequestOf(const GameInput& input, bool moniker,
 }
 
 // What every figure must satisfy after a Create, whatever the files held.
-void CheckFigure(const FigureModel& model, const limbrig::gamedata::CreateResult& result) {
+void CheckFigure(const FigureModel& model, const limbrig::create::CreateResult& result) {
   for (int part = 1; part <= kPartCount; ++part) {
     LIMBRIG_FUZZ_CHECK(model.PartWidth[part] >= 0 && model.PartHeight[part] >= 0);
     // A hidden part holds no pixels; every other part holds its whole image.
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ApplySettings(input, model);
   // A fresh index of the folders for every input: every input's folders carry the same
   // backdated time, so an index kept from the last input would look current.
-  limbrig::gamedata::GameFiles files;
+  limbrig::gamefolder::GameFiles files;
   const std::string gamePath = TypedGamePath(game, input.pathStyle);
   auto result = RunCreate(model, files, RequestOf(input, input.moniker, gamePath));
   CheckFigure(model, result);

@@ -10,17 +10,17 @@
 #include <span>
 #include <string_view>
 
+#include "formats/genome.h"
 #include "fuzz/fuzz_check.h"
-#include "gamedata/genome.h"
 
 namespace {
 
-using limbrig::gamedata::RegionBreedSearch;
+using limbrig::formats::RegionBreedSearch;
 
 // The codes found when the genome comes in pieces of `size` bytes, each beginning where the
 // last one's final gene could begin.
-limbrig::gamedata::RegionCodes SearchInPieces(std::span<const std::uint8_t> genome,
-                                              std::size_t size, std::string_view prefix) {
+limbrig::formats::RegionCodes SearchInPieces(std::span<const std::uint8_t> genome, std::size_t size,
+                                             std::string_view prefix) {
   constexpr std::size_t kOverlap = RegionBreedSearch::kGeneBytes - 1;
   RegionBreedSearch search;
   for (std::size_t start = 0;; start += size - kOverlap) {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view prefix(reinterpret_cast<const char*>(data), 2);
   const std::size_t pieceSize = RegionBreedSearch::kGeneBytes + data[2];
   const std::span<const std::uint8_t> genome(data + 3, size - 3);
-  const auto codes = limbrig::gamedata::ReadRegionBreeds(genome, prefix);
+  const auto codes = limbrig::formats::ReadRegionBreeds(genome, prefix);
   LIMBRIG_FUZZ_CHECK(SearchInPieces(genome, pieceSize, prefix) == codes);
   for (std::size_t region = 1; region < codes.size(); ++region) {
     // Every region gets a breed code: the prefix and one breed digit.

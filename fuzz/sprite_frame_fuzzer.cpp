@@ -11,13 +11,16 @@
 #include <span>
 
 #include "figure/compose.h"
+#include "formats/sprite.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_folder.h"
-#include "gamedata/sprite.h"
 
 namespace {
 
-using limbrig::gamedata::SpriteFrame;
+using limbrig::formats::SpriteFrame;
+
+// The largest frame a part can draw, as the loaders read it.
+constexpr auto kMaxPixels = static_cast<std::uint64_t>(limbrig::figure::kMaxCanvasPixels);
 
 constexpr std::size_t kSettingsSize = 5;
 
@@ -60,14 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool withPixels = (data[4] & 1) == 0;
   const std::span<const std::uint8_t> file(data + kSettingsSize, size - kSettingsSize);
 
-  limbrig::gamedata::MemorySource source(file);
-  const std::optional<SpriteFrame> frame = limbrig::gamedata::ReadFrame(source, number, withPixels);
+  limbrig::gamefolder::MemorySource source(file);
+  const std::optional<SpriteFrame> frame =
+      limbrig::formats::ReadFrame(source, number, withPixels, kMaxPixels);
   if (frame) CheckFrame(*frame, file, number, withPixels);
 
   // A frame whose pixels are there is also there when they are not read.
   if (frame && withPixels) {
     const std::optional<SpriteFrame> entryOnly =
-        limbrig::gamedata::ReadFrame(source, number, false);
+        limbrig::formats::ReadFrame(source, number, false, kMaxPixels);
     LIMBRIG_FUZZ_CHECK(entryOnly && entryOnly->width == frame->width &&
                        entryOnly->height == frame->height);
   }
@@ -75,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Reading the same bytes from a file gives the same frame.
   const std::filesystem::path path = limbrig::fuzz::ScratchFolder() / "frame.spr";
   limbrig::fuzz::WriteScratchFile(path, file);
-  const limbrig::gamedata::SpriteFileFrame fromFile =
-      limbrig::gamedata::ReadSpriteFrameFile(path, number, withPixels);
+  const limbrig::formats::SpriteFileFrame fromFile =
+      limbrig::formats::ReadSpriteFrameFile(path, number, withPixels, kMaxPixels);
   LIMBRIG_FUZZ_CHECK(!fromFile.error);
   LIMBRIG_FUZZ_CHECK(SameFrame(fromFile.frame, frame));
   return 0;

@@ -38,7 +38,7 @@ std::optional<ExportOptions> FullyScriptedDialogs::AskExport(QWidget* /*parent*/
 }
 
 std::optional<CreatureChoice> FullyScriptedDialogs::AskCreature(
-    QWidget* /*parent*/, const gamedata::Inventory& inventory) {
+    QWidget* /*parent*/, const create::Inventory& inventory) {
   inventoriesShown.push_back(inventory);
   return Next(creatureAnswers, "creature picker");
 }

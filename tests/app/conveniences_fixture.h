@@ -19,14 +19,14 @@ class FullyScriptedDialogs : public ScriptedDialogs {
   std::optional<QString> AskGameFolder(QWidget* parent, const QString& start) override;
   std::optional<ExportOptions> AskExport(QWidget* parent, const ExportOptions& start) override;
   std::optional<CreatureChoice> AskCreature(QWidget* parent,
-                                            const gamedata::Inventory& inventory) override;
+                                            const create::Inventory& inventory) override;
 
   std::deque<std::optional<SaveChoice>> imageAnswers;
   std::deque<std::optional<QString>> folderAnswers;
   std::deque<std::optional<ExportOptions>> exportAnswers;
   std::deque<std::optional<CreatureChoice>> creatureAnswers;
-  std::vector<ExportOptions> exportStarts;            // what each Export dialog started from
-  std::vector<gamedata::Inventory> inventoriesShown;  // what each picker listed
+  std::vector<ExportOptions> exportStarts;          // what each Export dialog started from
+  std::vector<create::Inventory> inventoriesShown;  // what each picker listed
 };
 
 class ConvenienceTest : public WindowTest {

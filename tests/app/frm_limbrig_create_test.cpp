@@ -11,7 +11,7 @@ using CreateTest = WindowTest;
 struct CreateCase {
   const char* name;
   std::function<void(WindowTest&)> setUp;
-  std::optional<figure::Message> message;
+  std::optional<base::Message> message;
   bool checksPass;
 };
 
@@ -40,15 +40,15 @@ void SetPose(WindowTest& test, int part, const char* pose) {
   test.ReplaceText("TxtPose", pose);
 }
 
-const figure::Message kPathMessage =
+const base::Message kPathMessage =
     StopMessage("The Creatures path you have entered is incorrect.", "Creatures not found.");
-const figure::Message kLengthMessage = StopMessage(
+const base::Message kLengthMessage = StopMessage(
     "The breed number must be exactly 1 character long; if you use a creature's "
     "moniker, it must be 4 characters long.",
     "Incorrect breed/moniker");
-const figure::Message kBreedMessage =
+const base::Message kBreedMessage =
     StopMessage("You must specify a number from 0 to 9 to use for the breed.", "Incorrect breed");
-const figure::Message kMonikerMessage = StopMessage(
+const base::Message kMonikerMessage = StopMessage(
     "A genetic moniker consists of alphanumeric characters (0-9, A-Z) only.", "Incorrect moniker");
 
 TEST_F(CreateMessageTest, ShowsEachCheckAndLoaderMessage) {
@@ -148,7 +148,7 @@ TEST_F(CreateTest, FoldsTheBodyAdjustmentRefillsThenShowsTheMessageThenThePictur
   QString xadjAtMessage;
   QString sizeAtMessage;
   bool saveEnabledAtMessage = true;
-  m_dialogs->onMessage = [&](const figure::Message&) {
+  m_dialogs->onMessage = [&](const base::Message&) {
     xadjAtMessage = Text("TxtXadj");
     sizeAtMessage = Text("LblPicSize");
     saveEnabledAtMessage = Find<QPushButton>("BtnSave")->isEnabled();

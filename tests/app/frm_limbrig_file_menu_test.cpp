@@ -300,7 +300,7 @@ TEST_F(FileMenuTest, OpenCreatureListsTheGameAndCreatesTheChoice) {
   MarkSizeLabel();
   Find<QAction>("MnuOpenCreature")->trigger();
   ASSERT_EQ(m_scripted->inventoriesShown.size(), 1u);
-  const gamedata::Inventory& shown = m_scripted->inventoriesShown[0];
+  const create::Inventory& shown = m_scripted->inventoriesShown[0];
   ASSERT_EQ(shown.creatures.size(), 1u);
   EXPECT_EQ(shown.creatures[0].moniker, "AB12");
   ASSERT_EQ(shown.breeds.size(), 1u);
@@ -338,9 +338,9 @@ TEST_F(FileMenuTest, OpenSampleGameSaysSoWhenTheProgramHasNone) {
 TEST_F(FileMenuTest, AboutNamesTheVersionAndTheLicence) {
   Find<QAction>("MnuAbout")->trigger();
   ASSERT_EQ(m_dialogs->messages.size(), 1u);
-  const figure::Message& about = m_dialogs->messages[0];
+  const base::Message& about = m_dialogs->messages[0];
   EXPECT_EQ(about.title, "About Limbrig");
-  EXPECT_EQ(about.kind, figure::MessageKind::kPlain);
+  EXPECT_EQ(about.kind, base::MessageKind::kPlain);
   EXPECT_NE(about.text.find(m_window->windowTitle().toStdString()), std::string::npos);
   EXPECT_NE(about.text.find("MIT"), std::string::npos);
 }

@@ -47,7 +47,7 @@ TEST_F(MenuTest, CommandsUpdateAndRefillAsTheyShould) {
       TypeUnstoredXadj();
       SetUpdate(update);
       bool refilledBeforeUpdate = false;
-      m_dialogs->onMessage = [&](const figure::Message&) { refilledBeforeUpdate = Refilled(); };
+      m_dialogs->onMessage = [&](const base::Message&) { refilledBeforeUpdate = Refilled(); };
       Choose(c.item);
       EXPECT_EQ(m_dialogs->messages.size(), update && c.updates ? 1u : 0u);
       EXPECT_EQ(Refilled(), c.refills);

@@ -98,8 +98,8 @@ TEST_F(SaveTest, RefusesOtherExtensionsWithAPlainMessageAndWritesNothing) {
     SaveAs(name);
     ASSERT_EQ(m_dialogs->messages.size(), 1u) << name;
     EXPECT_EQ(m_dialogs->messages[0],
-              (figure::Message{"You must choose .BMP or .SPR as an extension.", "Limbrig",
-                               figure::MessageKind::kPlain}))
+              (base::Message{"You must choose .BMP or .SPR as an extension.", "Limbrig",
+                             base::MessageKind::kPlain}))
         << name;
   }
   EXPECT_TRUE(fs::is_empty(m_out));
@@ -128,8 +128,8 @@ TEST_F(SaveTest, AFailedWriteNamesTheFileAndKeepsWhatWasThere) {
   // A folder that does not exist.
   SaveAs("missing/norn.spr");
   ASSERT_EQ(m_dialogs->messages.size(), 2u);
-  for (const figure::Message& message : m_dialogs->messages) {
-    EXPECT_EQ(message.kind, figure::MessageKind::kStop);
+  for (const base::Message& message : m_dialogs->messages) {
+    EXPECT_EQ(message.kind, base::MessageKind::kStop);
     EXPECT_EQ(message.title, "Save failed");
   }
   EXPECT_NE(m_dialogs->messages[0].text.find((m_out / "norn.bmp").string()), std::string::npos)
@@ -151,10 +151,10 @@ TEST_F(SaveTest, AReadOnlyFileIsRefusedAndALinkIsSavedThrough) {
   SaveAs("link.spr");
 
   ASSERT_EQ(m_dialogs->messages.size(), 1u);
-  EXPECT_EQ(m_dialogs->messages[0],
-            (figure::Message{
-                "Cannot write " + (m_out / "locked.bmp").string() + ": the file is read-only",
-                "Save failed", figure::MessageKind::kStop}));
+  EXPECT_EQ(
+      m_dialogs->messages[0],
+      (base::Message{"Cannot write " + (m_out / "locked.bmp").string() + ": the file is read-only",
+                     "Save failed", base::MessageKind::kStop}));
   EXPECT_EQ(ReadBytes(m_out / "locked.bmp"), (Bytes{1, 2, 3}));
   EXPECT_TRUE(fs::is_symlink(m_out / "link.spr"));
   EXPECT_EQ(ReadBytes(m_out / "real.spr").size(), 10 + CanvasBytes());

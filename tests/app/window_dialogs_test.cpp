@@ -21,7 +21,7 @@
 #include "app/user_dialogs.h"
 #include "app/warnings_window.h"
 #include "app/zoom_window.h"
-#include "gamedata/inventory.h"
+#include "create/inventory.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/game_folder_writer.h"
 
@@ -44,8 +44,8 @@ std::vector<std::pair<QString, QTreeWidgetItem*>> Rows(QTreeWidget* tree) {
 
 #ifdef LIMBRIG_SAMPLE_GAME
 TEST(CreaturePickerTest, ListsTheSampleGamesCreaturesAndBreedsAndReturnsTheChoice) {
-  gamedata::GameFiles files;
-  const gamedata::Inventory inventory = gamedata::TakeInventory(files, LIMBRIG_SAMPLE_GAME);
+  gamefolder::GameFiles files;
+  const create::Inventory inventory = create::TakeInventory(files, LIMBRIG_SAMPLE_GAME);
   ASSERT_FALSE(inventory.message);
   CreaturePicker picker(nullptr, inventory);
   auto* tree = picker.findChild<QTreeWidget*>("CreatureTree");
@@ -60,7 +60,7 @@ TEST(CreaturePickerTest, ListsTheSampleGamesCreaturesAndBreedsAndReturnsTheChoic
   std::map<QString, QTreeWidgetItem*> byName(rows.begin(), rows.end());
   const QString creatures = QStringLiteral("Creatures (%1)/").arg(inventory.creatures.size());
   const QString breeds = QStringLiteral("Breeds (%1)/").arg(inventory.breeds.size());
-  for (const gamedata::InventoryCreature& creature : inventory.creatures) {
+  for (const create::InventoryCreature& creature : inventory.creatures) {
     EXPECT_TRUE(byName.count(creatures + QString::fromStdString(creature.moniker)))
         << creature.moniker;
   }
@@ -102,8 +102,8 @@ TEST(CreaturePickerTest, ACreatureWithoutASpriteFileCannotBePicked) {
   testsupport::GameFolderBuilder game(temp.path() / "game");
   game.WriteStandardBreed("032");
   game.WriteGenome("NOSP", testsupport::Bytes{'g', 'e', 'n', 'e'});
-  gamedata::GameFiles files;
-  const gamedata::Inventory inventory = gamedata::TakeInventory(files, game.GamePath());
+  gamefolder::GameFiles files;
+  const create::Inventory inventory = create::TakeInventory(files, game.GamePath());
   ASSERT_EQ(inventory.creatures.size(), 1u);
   CreaturePicker picker(nullptr, inventory);
   const auto rows = Rows(picker.findChild<QTreeWidget*>("CreatureTree"));
@@ -212,8 +212,8 @@ TEST(CreaturePickerTest, OpenIsTheDefaultButton) {
   testsupport::TempFolder temp;
   testsupport::GameFolderBuilder game(temp.path() / "game");
   game.WriteStandardBreed("032");
-  gamedata::GameFiles files;
-  CreaturePicker picker(nullptr, gamedata::TakeInventory(files, game.GamePath()));
+  gamefolder::GameFiles files;
+  CreaturePicker picker(nullptr, create::TakeInventory(files, game.GamePath()));
   PressReturn(picker);
   EXPECT_TRUE(picker.findChild<QPushButton*>("CreatureOpen")->isDefault());
   EXPECT_EQ(picker.result(), QDialog::Accepted);
@@ -249,10 +249,10 @@ TEST(AccessKeysTest, EachMarkedLetterOfANewWindowReachesOneControl) {
   testsupport::TempFolder temp;
   testsupport::GameFolderBuilder game(temp.path() / "game");
   game.WriteStandardBreed("032");
-  gamedata::GameFiles files;
+  gamefolder::GameFiles files;
   const exporter::PaletteColorTable colors = exporter::PaletteColors();
   ExportDialog exportDialog(nullptr, {});
-  CreaturePicker picker(nullptr, gamedata::TakeInventory(files, game.GamePath()));
+  CreaturePicker picker(nullptr, create::TakeInventory(files, game.GamePath()));
   ZoomWindow zoom(nullptr, colors);
   WarningsWindow warnings(nullptr);
   SaveFileDialog save(nullptr, QString(), SaveFileDialog::Filters::kWithPng);
@@ -286,7 +286,7 @@ TEST(FileNameTextTest, ANameWithMarkupShowsAsTypedInMessagesAndTheZoomStatus) {
     }
   });
   DialogUserDialogs dialogs;
-  dialogs.ShowMessage(nullptr, {named, "Warning", figure::MessageKind::kStop});
+  dialogs.ShowMessage(nullptr, {named, "Warning", base::MessageKind::kStop});
   EXPECT_EQ(shown.toStdString(), named);
   EXPECT_EQ(shownAs, Qt::PlainText);
 }

@@ -14,7 +14,7 @@ constexpr char kSizeMarker[] = "(size label not written)";
 
 }  // namespace
 
-void ScriptedDialogs::ShowMessage(QWidget* /*parent*/, const figure::Message& message) {
+void ScriptedDialogs::ShowMessage(QWidget* /*parent*/, const base::Message& message) {
   messages.push_back(message);
   if (onMessage) onMessage(message);
 }
@@ -92,7 +92,7 @@ QImage WindowTest::GrabPicture() const {
 
 std::vector<std::string> WindowTest::MessageTexts() const {
   std::vector<std::string> texts;
-  for (const figure::Message& message : m_dialogs->messages) texts.push_back(message.text);
+  for (const base::Message& message : m_dialogs->messages) texts.push_back(message.text);
   return texts;
 }
 
@@ -109,8 +109,8 @@ bool AllPixelsAre(const QImage& image, QRgb colour) {
   return true;
 }
 
-figure::Message StopMessage(const std::string& text, const std::string& title) {
-  return {text, title, figure::MessageKind::kStop};
+base::Message StopMessage(const std::string& text, const std::string& title) {
+  return {text, title, base::MessageKind::kStop};
 }
 
 QStringList AccessKeyTexts(const QWidget& widget) {

@@ -22,19 +22,19 @@
 #include "app/frm_limbrig.h"
 #include "app/picture_box.h"
 #include "app/user_dialogs.h"
-#include "figure/message.h"
+#include "base/message.h"
 #include "tests/support/game_folder_writer.h"
 
 namespace limbrig::app::testing {
 
 class ScriptedDialogs : public UserDialogs {
  public:
-  void ShowMessage(QWidget* parent, const figure::Message& message) override;
+  void ShowMessage(QWidget* parent, const base::Message& message) override;
   std::optional<QString> AskSaveFile(QWidget* parent, const QString& folder) override;
 
-  std::vector<figure::Message> messages;
+  std::vector<base::Message> messages;
   // Runs while a message is "open", to look at the window at that moment.
-  std::function<void(const figure::Message&)> onMessage;
+  std::function<void(const base::Message&)> onMessage;
 
   std::deque<std::optional<QString>> saveAnswers;  // nothing: the user cancels
   std::vector<QString> saveFolders;                // the folder each dialog opened in
@@ -92,7 +92,7 @@ QString MissingGamePath(const testsupport::TempFolder& temp);
 
 bool AllPixelsAre(const QImage& image, QRgb colour);
 
-figure::Message StopMessage(const std::string& text, const std::string& title);
+base::Message StopMessage(const std::string& text, const std::string& title);
 
 // The texts of `widget`'s buttons and of its labels that name another control: those that may
 // mark a letter for Alt.

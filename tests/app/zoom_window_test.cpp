@@ -10,8 +10,8 @@
 #include <QWheelEvent>
 
 #include "app/warnings_window.h"
+#include "create/joints.h"
 #include "figure/compose.h"
-#include "gamedata/joints.h"
 #include "tests/app/conveniences_fixture.h"
 
 namespace limbrig::app::testing {
@@ -155,7 +155,7 @@ TEST_F(ZoomWindowTest, TheOverlayMarksJointsAndPartBoxesOverThePicture) {
 
   // The head's own joint: the centre of its pixel turns the own-joint colour.
   const exporter::PaletteColorTable colors = exporter::PaletteColors();
-  const QRgb ownColour = 0xFF000000u | colors[gamedata::kOwnJointColor];
+  const QRgb ownColour = 0xFF000000u | colors[create::kOwnJointColor];
   bool found = false;
   for (int y = 0; y < marked.height() && !found; ++y) {
     for (int x = 0; x < marked.width() && !found; ++x) {
@@ -177,8 +177,8 @@ TEST_F(ZoomWindowTest, TheOverlaysExplanationNamesTheColoursItDraws) {
   const QImage marked = View(zoom)->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const exporter::PaletteColorTable colors = exporter::PaletteColors();
   const std::pair<std::uint8_t, const char*> marks[] = {
-      {gamedata::kOwnJointColor, "green plus"},
-      {gamedata::kJoinPointColor, "pink square"},
+      {create::kOwnJointColor, "green plus"},
+      {create::kJoinPointColor, "pink square"},
   };
   for (const auto& [index, named] : marks) {
     EXPECT_TRUE(overlay->toolTip().contains(QLatin1String(named))) << named;

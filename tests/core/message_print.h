@@ -4,13 +4,13 @@
 
 #include <ostream>
 
-#include "figure/message.h"
+#include "base/message.h"
 
 namespace limbrig::figure {
 
-inline void PrintTo(const Message& message, std::ostream* out) {
+inline void PrintTo(const base::Message& message, std::ostream* out) {
   *out << '"' << message.text << "\" titled \"" << message.title << '"'
-       << (message.kind == MessageKind::kStop ? " with the stop icon" : " without an icon");
+       << (message.kind == base::MessageKind::kStop ? " with the stop icon" : " without an icon");
 }
 
 }  // namespace limbrig::figure

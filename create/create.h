@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/message.h"
+#include "create/load_record.h"
+#include "figure/model.h"
+#include "gamefolder/game_files.h"
+
+namespace limbrig::create {
+
+// The window's (or the command line's) choices that a Create reads when it runs.
+struct CreateRequest {
+  std::string breedOrMoniker = "2";  // the Breed/Moniker text exactly as typed
+  bool female = false;
+  int species = 0;  // 0 Norn, 1 Grendel, 2 and 3 undefined
+  int age = 3;      // the age number: 0, 1, 2, 3 or 6
+  std::string gamePath;
+};
+
+struct CreateResult {
+  // The checks passed: the picture was cleared, loaded and composed, and Save becomes enabled.
+  bool checksPassed = false;
+  // The body's adjustment was folded into its children, so the editing controls need a refill.
+  bool refillPartValues = false;
+  std::optional<base::Message> message;
+  std::vector<std::string> warnings;  // damaged game files met by the loader
+  std::string sizeLabel;              // set when the checks passed
+  LoadRecord record;                  // the loader's files, lines, frames and joints
+};
+
+// The first invalid pose, head first, as its message.
+std::optional<base::Message> CheckPoses(const figure::FigureModel& model);
+
+// Checks the Breed/Moniker text; on success `prepared` is a breed code (three characters) or the
+// moniker (four).
+std::optional<base::Message> CheckBreedOrMoniker(const CreateRequest& request,
+                                                 std::string& prepared);
+
+// The three-character code of a breed digit.
+std::string BreedCode(bool female, int species, int age, char breed);
+
+// Moves a body adjustment into the five parts that hang on the body; true if anything moved.
+bool FoldBodyAdjustment(figure::FigureModel& model);
+
+// "Image too large": a figure (or a sheet or an animation as a whole) beyond the largest
+// canvas.
+base::Message TooLargeMessage();
+
+// "Image: 96×121", or "(No image)" for an empty canvas.
+std::string SizeLabel(std::int32_t width, std::int32_t height);
+
+// A picture's size as the size label writes it: "96×121".
+std::string SizeText(std::int32_t width, std::int32_t height);
+
+// The whole Create command, without its window: checks, folding, the loader, the composition.
+CreateResult RunCreate(figure::FigureModel& model, gamefolder::GameFiles& files,
+                       const CreateRequest& request);
+
+}  // namespace limbrig::create

@@ -1,0 +1,279 @@
+#include "create/inventory.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <system_error>
+
+#include "base/message.h"
+#include "base/path_text.h"
+#include "create/create.h"
+#include "create/file_names.h"
+#include "formats/genome.h"
+#include "gamefolder/folder_index.h"
+#include "gamefolder/folder_listing.h"
+
+namespace limbrig::create {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<int, 5> kAges = {0, 1, 2, 3, 6};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a Create takes `text` as a moniker, by the Create's own check.
+bool IsMoniker(const std::string& text) {
+  CreateRequest request;
+  request.breedOrMoniker = text;
+  std::string prepared;
+  return !CheckBreedOrMoniker(request, prepared) && prepared.size() == 4;
+}
+
+// The names of a host folder's files and links (the lookup decides what they lead to). A folder
+// that exists but cannot be listed adds a warning and gives no names.
+std::vector<std::string> FileNamesIn(const std::optional<fs::path>& folder,
+                                     std::vector<std::string>& warnings) {
+  std::vector<std::string> names;
+  if (!folder) return names;
+  const std::error_code error =
+      gamefolder::ListFolder(*folder, [&](std::string_view name, gamefolder::EntryKind kind) {
+        if (kind == gamefolder::EntryKind::kFile || kind == gamefolder::EntryKind::kUnknown)
+          names.emplace_back(name);
+      });
+  if (error && error != std::errc::no_such_file_or_directory &&
+      error != std::errc::not_a_directory) {
+    warnings.push_back("cannot list the folder " +
+                       base::NameForMessage(base::Utf8FromPath(*folder)) + " (" + error.message() +
+                       "): the files in it are treated as missing");
+  }
+  return names;
+}
+
+// A part file's name, upper-cased: letter A to L, a three-character code, then `extension`.
+struct PartFileName {
+  int part = 0;
+  std::string code;
+};
+std::optional<PartFileName> ParsePartFileName(const std::string& upperName,
+                                              std::string_view extension) {
+  if (upperName.size() != 4 + extension.size() || !upperName.ends_with(extension)) {
+    return std::nullopt;
+  }
+  const int part = upperName[0] - 'A' + 1;
+  if (part < 1 || part > figure::kPartCount) return std::nullopt;
+  const std::string code = upperName.substr(1, 3);
+  if (!std::all_of(code.begin(), code.end(), IsDigit)) return std::nullopt;
+  return PartFileName{part, code};
+}
+
+// A creature's file name: a moniker of four ASCII letters or digits, then `extension`. Returns
+// the moniker as the file spells it.
+std::optional<std::string> ParseCreatureFileName(const std::string& name,
+                                                 std::string_view upperExtension) {
+  if (name.size() != 4 + upperExtension.size() ||
+      !gamefolder::UpperName(name).ends_with(upperExtension)) {
+    return std::nullopt;
+  }
+  std::string moniker = name.substr(0, 4);
+  if (!IsMoniker(moniker)) return std::nullopt;
+  return moniker;
+}
+
+// The codes a Create can form: sex and species "0" to "7", ages 0, 1, 2, 3, 6, breeds 0 to 9.
+bool IsFormableCode(const std::string& code) {
+  return code[0] >= '0' && code[0] <= '7' &&
+         std::find(kAges.begin(), kAges.end(), code[1] - '0') != kAges.end();
+}
+
+// The part files of one kind that the lookup of a Create finds: "A032" for A032.att.
+class PartFileSet {
+ public:
+  // Takes the names of one folder listing and keeps those that the game's own name
+  // `nameOf(part, code)` finds as an ordinary file, so that the answer is the lookup's.
+  template <typename NameOf>
+  void Fill(const std::vector<std::string>& names, std::string_view extension,
+            gamefolder::GameFiles& files, NameOf nameOf) {
+    for (const std::string& name : names) {
+      const std::optional<PartFileName> parsed =
+          ParsePartFileName(gamefolder::UpperName(name), extension);
+      if (!parsed) continue;
+      const std::string key = figure::PartLetter(parsed->part) + parsed->code;
+      if (m_keys.contains(key)) continue;
+      if (files.Exists(nameOf(parsed->part, parsed->code), gamefolder::Want::kRegularFile)) {
+        m_keys.insert(key);
+      }
+    }
+  }
+
+  bool Has(int part, const std::string& code) const {
+    return m_keys.contains(figure::PartLetter(part) + code);
+  }
+
+  std::set<std::string> Codes() const {
+    std::set<std::string> codes;
+    for (const std::string& key : m_keys) codes.insert(key.substr(1));
+    return codes;
+  }
+
+  InventoryFile FileOf(int part, const std::string& code) const {
+    return {Has(part, code),
+            FirstCandidate(code, [&](const std::string& c) { return Has(part, c); })};
+  }
+
+ private:
+  std::set<std::string> m_keys;
+};
+
+InventoryBreed BreedOf(const std::string& code, const PartFileSet& attach,
+                       const PartFileSet& sprites) {
+  InventoryBreed breed;
+  breed.code = code;
+  const int sexAndSpecies = code[0] - '0';
+  breed.female = sexAndSpecies >= 4;
+  breed.species = sexAndSpecies % 4;
+  breed.age = code[1] - '0';
+  breed.breed = code[2] - '0';
+  // Parents come before their children in the order body, then part numbers.
+  for (int part : {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
+    InventoryPart& entry = breed.parts[part];
+    entry.attach = attach.FileOf(part, code);
+    entry.sprite = sprites.FileOf(part, code);
+    const int parent = figure::ParentPartOf(part);
+    entry.drawn =
+        entry.attach.used && entry.sprite.used && (parent == 0 || breed.parts[parent].drawn);
+  }
+  return breed;
+}
+
+void AddCreatures(Inventory& inventory, gamefolder::GameFiles& files, std::string_view gamePath,
+                  const std::vector<std::string>& imageNames,
+                  const std::vector<std::string>& genomeNames) {
+  // Keyed by the upper-cased moniker: the lookup ignores letter case.
+  std::map<std::string, std::string> monikers;
+  for (const std::string& name : imageNames) {
+    // A part sprite file's name is never taken for a creature's: "A032.spr" is the head of 032.
+    if (ParsePartFileName(gamefolder::UpperName(name), ".SPR")) continue;
+    if (std::optional<std::string> moniker = ParseCreatureFileName(name, ".SPR")) {
+      monikers.emplace(gamefolder::UpperName(*moniker), *moniker);
+    }
+  }
+  for (const std::string& name : genomeNames) {
+    if (std::optional<std::string> moniker = ParseCreatureFileName(name, ".GEN")) {
+      monikers.emplace(gamefolder::UpperName(*moniker), *moniker);
+    }
+  }
+  for (const auto& [upper, moniker] : monikers) {
+    InventoryCreature creature;
+    creature.moniker = moniker;
+    creature.sprites =
+        files.Find(CreatureSpriteFileName(gamePath, moniker), gamefolder::Want::kRegularFile);
+    creature.genome = files.Find(GenomeFileName(gamePath, moniker), gamefolder::Want::kRegularFile);
+    if (!creature.sprites && !creature.genome) continue;
+    if (creature.genome) {
+      std::error_code unreadable;  // an unreadable genome lists every region as breed 0
+      const formats::RegionCodes codes = formats::ReadGenomeFile(*creature.genome, "", unreadable);
+      for (std::size_t region = 1; region < codes.size(); ++region) {
+        creature.regionBreeds[region] = codes[region].empty() ? '0' : codes[region][0];
+      }
+    }
+    inventory.creatures.push_back(std::move(creature));
+  }
+}
+
+}  // namespace
+
+int InventoryBreed::OwnParts() const {
+  return static_cast<int>(std::count_if(parts.values.begin() + 1, parts.values.end(),
+                                        [](const InventoryPart& p) { return p.Own(); }));
+}
+
+int InventoryBreed::DrawnParts() const {
+  return static_cast<int>(std::count_if(parts.values.begin() + 1, parts.values.end(),
+                                        [](const InventoryPart& p) { return p.drawn; }));
+}
+
+Completeness InventoryBreed::completeness() const {
+  if (OwnParts() == figure::kPartCount) return Completeness::kComplete;
+  if (DrawnParts() == figure::kPartCount) return Completeness::kCompleteWithFallback;
+  return Completeness::kIncomplete;
+}
+
+Inventory TakeInventory(gamefolder::GameFiles& files, std::string_view gamePath) {
+  // One view of the game's folders for all of the inventory's lookups.
+  const gamefolder::GameFiles::Pass pass(files);
+  Inventory inventory;
+  figure::FigureModel scratch;
+  inventory.message = CheckGamePath(scratch, files, gamePath);
+  if (inventory.message) return inventory;
+  inventory.bodyDataDir = scratch.BodyDataDir;
+
+  const std::string game(gamePath);
+  const std::vector<std::string> bodyDataNames = FileNamesIn(
+      files.Find(game + inventory.bodyDataDir, gamefolder::Want::kAnything), inventory.warnings);
+  const std::vector<std::string> imageNames =
+      FileNamesIn(files.Find(game + "\\Images", gamefolder::Want::kAnything), inventory.warnings);
+  const std::vector<std::string> genomeNames =
+      FileNamesIn(files.Find(game + "\\Genetics", gamefolder::Want::kAnything), inventory.warnings);
+
+  PartFileSet attach;
+  attach.Fill(bodyDataNames, ".ATT", files, [&](int part, const std::string& code) {
+    return AttachFileName(gamePath, inventory.bodyDataDir, part, code);
+  });
+  PartFileSet sprites;
+  sprites.Fill(imageNames, ".SPR", files, [&](int part, const std::string& code) {
+    return PartSpriteFileName(gamePath, part, code);
+  });
+
+  std::set<std::string> codes = attach.Codes();
+  codes.merge(sprites.Codes());
+  for (const std::string& code : codes) {
+    if (IsFormableCode(code)) inventory.breeds.push_back(BreedOf(code, attach, sprites));
+  }
+  AddCreatures(inventory, files, gamePath, imageNames, genomeNames);
+  for (std::string& warning : files.TakeWarnings()) {
+    if (std::find(inventory.warnings.begin(), inventory.warnings.end(), warning) ==
+        inventory.warnings.end()) {
+      inventory.warnings.push_back(std::move(warning));
+    }
+  }
+  return inventory;
+}
+
+std::string_view SpeciesName(int species) {
+  static constexpr std::array<std::string_view, 4> kNames = {"Norn", "Grendel", "(undef 2)",
+                                                             "(undef 3)"};
+  return species >= 0 && species < 4 ? kNames[static_cast<std::size_t>(species)] : "";
+}
+
+std::string_view AgeName(int age) {
+  switch (age) {
+    case 0:
+      return "Baby";
+    case 1:
+      return "Child";
+    case 2:
+      return "Adolescent";
+    case 3:
+      return "Adult";
+    case 6:
+      return "Senior";
+    default:
+      return "";
+  }
+}
+
+std::string_view CompletenessName(Completeness completeness) {
+  switch (completeness) {
+    case Completeness::kComplete:
+      return "complete";
+    case Completeness::kCompleteWithFallback:
+      return "complete with fallback";
+    case Completeness::kIncomplete:
+      return "incomplete";
+  }
+  return "";
+}
+
+}  // namespace limbrig::create

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/message.h"
+#include "figure/model.h"
+#include "gamefolder/game_files.h"
+
+namespace limbrig::create {
+
+// One kind of file (attachment or sprite) of one part of one breed code: whether the code has
+// a file of its own, and which candidate code the fallback search of a Create would take.
+struct InventoryFile {
+  bool own = false;
+  std::optional<std::string> used;  // the code whose file a Create reads; none: nothing found
+};
+
+// What a breed code offers one part.
+struct InventoryPart {
+  InventoryFile attach;
+  InventoryFile sprite;
+  // A Create of this breed draws the part: its attachment and sprite files are found and so are
+  // those of every part above it in its chain. (The lines inside the files are not read.)
+  bool drawn = false;
+  bool Own() const { return attach.own && sprite.own; }
+};
+
+// How much of a breed the game folder holds.
+enum class Completeness {
+  kComplete,              // every part has its own attachment and sprite file
+  kCompleteWithFallback,  // every part is drawn, some from files of other codes
+  kIncomplete,            // some parts are not drawn at all
+};
+
+// A breed code that the window or the renderer can ask for, with at least one file of its own.
+struct InventoryBreed {
+  std::string code;  // three characters: sex and species, age, breed
+  bool female = false;
+  int species = 0;  // 0 to 3
+  int age = 0;      // the age number: 0, 1, 2, 3 or 6
+  int breed = 0;    // 0 to 9
+  figure::PartTable<InventoryPart> parts{};
+
+  int OwnParts() const;    // parts with both files of their own
+  int DrawnParts() const;  // parts a Create draws
+  Completeness completeness() const;
+};
+
+// A creature with its own files: the moniker has a sprite file, a genome, or both.
+struct InventoryCreature {
+  std::string moniker;  // as its file names spell it
+  std::optional<std::filesystem::path> sprites;
+  std::optional<std::filesystem::path> genome;
+  // The breed digit of each body region (1 head, 2 body, 3 arms, 4 legs; index 0 unused) that
+  // the genome gives, as a Create reads it; empty without a genome.
+  std::array<char, 5> regionBreeds{};
+};
+
+struct Inventory {
+  std::optional<base::Message> message;      // the game folder is wrong: nothing else is set
+  std::string bodyDataDir;                   // "\Bodyda~1" or "\Bodydata"
+  std::vector<InventoryBreed> breeds;        // in order of their codes
+  std::vector<InventoryCreature> creatures;  // in order of their monikers, letter case aside
+  std::vector<std::string> warnings;         // folders that exist but could not be listed
+};
+
+// Lists what the game folder `gamePath` (as typed into Game Path) holds, with the same file
+// lookup as a Create: letter case ignored, short names and Wine drives resolved through `files`.
+// Breed codes are those a Create can form (ages 0, 1, 2, 3 and 6; breeds 0 to 9); files of other
+// codes count only where the fallback search would take them.
+Inventory TakeInventory(gamefolder::GameFiles& files, std::string_view gamePath);
+
+// "Norn", "Grendel", "(undef 2)", "(undef 3)", and the age names "Baby" to "Senior", as the
+// window's lists show them.
+std::string_view SpeciesName(int species);
+std::string_view AgeName(int age);
+std::string_view CompletenessName(Completeness completeness);
+
+}  // namespace limbrig::create

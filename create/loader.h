@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "base/message.h"
+#include "create/load_record.h"
+#include "figure/model.h"
+#include "gamefolder/game_files.h"
+
+namespace limbrig::create {
+
+// What a load has to tell: a message the user must see (wrong game folder, missing creature
+// files), the damaged files it met, which it treated as missing, and the record of which files,
+// lines and frames each part came from.
+struct LoadReport {
+  std::optional<base::Message> message;
+  std::vector<std::string> warnings;
+  LoadRecord record;
+};
+
+// Fills the per-part tables from the per-part files of one breed code, part by part down each
+// chain. A missing file ends only the branch that needs it; parts not reached keep their values.
+LoadReport LoadBreed(figure::FigureModel& model, gamefolder::GameFiles& files,
+                     std::string_view gamePath, std::string_view breedCode);
+
+// Fills the per-part tables for one creature: joining points from the breed of each body region
+// (read from its genome), every image from the creature's own sprite file.
+LoadReport LoadMoniker(figure::FigureModel& model, gamefolder::GameFiles& files,
+                       std::string_view gamePath, std::string_view moniker,
+                       std::string_view codePrefix);
+
+// The two messages of a moniker load.
+base::Message NoSpritesMessage();
+base::Message NoGeneticCodeMessage();
+
+// Reads a frame into the part's PartWidth, PartHeight and PartPixels; a hidden part (PartVisible
+// 0) gets its size and an empty, all-transparent pixel string, and its pixel block is not read.
+// A frame larger than the largest canvas is damaged. False, with the part unchanged, when the
+// file cannot be read (`error` tells why) or the frame is damaged (`error` cleared).
+bool ReadSpriteFrame(figure::FigureModel& model, const std::filesystem::path& file, int frame,
+                     int part, std::error_code& error);
+
+}  // namespace limbrig::create

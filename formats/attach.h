@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace limbrig::formats {
+
+struct Point {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// The longest attachment line that is read: a longer line reads as its first 64 KiB, before
+// the spaces at its ends are removed, and the rest of it is passed over. No real line comes
+// near it (ten pairs of numbers), and it keeps a damaged file of any size to a bounded cost.
+inline constexpr std::size_t kMaxAttachLineBytes = 64 * 1024;
+
+// Finds line `index` of an attachment file's text fed to it in pieces, in order, so that a file
+// is read only up to the line it needs. Lines end at CR LF, LF or a lone CR, a CR LF split
+// between two pieces included; the last line may lack its end; a line past the last one is
+// empty.
+class AttachLineFinder {
+ public:
+  explicit AttachLineFinder(int index);
+
+  // Takes the next piece of the text; false once the line is known, so no more text is needed.
+  bool Feed(std::string_view piece);
+
+  // The line as far as it has been fed, spaces at both ends removed.
+  std::string_view Line() const;
+
+ private:
+  void Append(std::string_view bytes);
+
+  int m_index;
+  int m_line = 0;          // the line the next byte belongs to
+  bool m_afterCr = false;  // the last piece ended in a CR, whose LF may start the next one
+  bool m_done = false;
+  std::string m_text;  // the wanted line, at most kMaxAttachLineBytes
+};
+
+// Line `index` of an attachment file's whole text (as AttachLineFinder finds it).
+std::string AttachLineOf(std::string_view text, int index);
+
+// Reads the file up to line `index` (counted from 0) and returns that line. A file that cannot
+// be read gives an empty line and sets `error` to the reason; otherwise `error` is cleared.
+std::string ReadAttachLine(const std::filesystem::path& file, int index, std::error_code& error);
+
+// Takes the next (x, y) pair off `rest`, a trimmed line. A value without a partner ends the
+// pairs: it returns nothing and leaves `rest` empty.
+std::optional<Point> NextPair(std::string_view& rest);
+
+}  // namespace limbrig::formats

@@ -1,0 +1,62 @@
+#include "formats/sprite.h"
+
+#include <utility>
+
+namespace limbrig::formats {
+
+namespace {
+
+constexpr std::uint64_t kEntrySize = 8;
+constexpr std::uint64_t kFirstEntry = 2;
+
+std::int32_t S32At(const std::uint8_t* bytes) {
+  const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
+                              std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
+  return static_cast<std::int32_t>(value);
+}
+
+std::int16_t S16At(const std::uint8_t* bytes) {
+  return static_cast<std::int16_t>(std::uint16_t(bytes[0] | bytes[1] << 8));
+}
+
+}  // namespace
+
+std::optional<SpriteFrame> ReadFrame(gamefolder::ByteSource& source, int frame, bool withPixels,
+                                     std::uint64_t maxPixels) {
+  if (frame < 0) return std::nullopt;
+  std::uint8_t entry[kEntrySize];
+  if (!source.Read(kFirstEntry + kEntrySize * static_cast<std::uint64_t>(frame), entry)) {
+    return std::nullopt;
+  }
+  const std::int32_t dataOffset = S32At(entry);
+  SpriteFrame result;
+  result.width = S16At(entry + 4);
+  result.height = S16At(entry + 6);
+  if (dataOffset < 0 || result.width < 0 || result.height < 0) return std::nullopt;
+
+  const auto count =
+      static_cast<std::uint64_t>(result.width) * static_cast<std::uint64_t>(result.height);
+  if (count > maxPixels) return std::nullopt;
+  const auto offset = static_cast<std::uint64_t>(dataOffset);
+  if (withPixels && (offset > source.Size() || count > source.Size() - offset)) {
+    return std::nullopt;
+  }
+  // A hidden part draws nothing, so it holds no bytes at all: a size its file cannot back
+  // never turns into an allocation.
+  if (!withPixels) return result;
+  result.pixels.resize(static_cast<std::size_t>(count));
+  if (!source.Read(offset, result.pixels)) return std::nullopt;
+  return result;
+}
+
+SpriteFileFrame ReadSpriteFrameFile(const std::filesystem::path& file, int frame, bool withPixels,
+                                    std::uint64_t maxPixels) {
+  gamefolder::FileSource source(file);
+  if (!source.IsOpen()) return {std::nullopt, source.Error()};
+  std::optional<SpriteFrame> read = ReadFrame(source, frame, withPixels, maxPixels);
+  // A read that failed, rather than one that met the file's end, makes the file unreadable.
+  if (!read && source.Error()) return {std::nullopt, source.Error()};
+  return {std::move(read), {}};
+}
+
+}  // namespace limbrig::formats

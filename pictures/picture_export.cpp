@@ -1,0 +1,144 @@
+#include "pictures/picture_export.h"
+
+#include <algorithm>
+#include <span>
+
+#include "export/gif_file.h"
+#include "export/palette.h"
+
+namespace limbrig::pictures {
+
+using figure::Canvas;
+
+namespace {
+
+exporter::Bytes Encode(PictureFormat format, const Canvas& canvas) {
+  const exporter::PaletteColorTable& colors = exporter::PaletteColors();
+  switch (format) {
+    case PictureFormat::kBmp: {
+      // The constant header fields never change; the size fields are filled per picture.
+      static const exporter::BitmapHeaders kHeaders =
+          exporter::InitBitmapHeaders(exporter::BuildPalette());
+      exporter::BitmapHeaders headers = kHeaders;
+      return exporter::EncodeBmp(headers, canvas.width, canvas.height, canvas.pixels);
+    }
+    case PictureFormat::kSpr:
+      return exporter::EncodeSpr(canvas.width, canvas.height, canvas.pixels);
+    case PictureFormat::kGif:
+      return exporter::EncodeGif(colors, canvas.width, canvas.height, canvas.pixels);
+    case PictureFormat::kPng:
+      break;
+  }
+  return exporter::EncodePng(colors, canvas.width, canvas.height, canvas.pixels);
+}
+
+// The frames of an animation or a sprite file, already scaled and all of one size.
+exporter::Bytes EncodeFrames(const CellsEncoding& choice, std::int32_t width, std::int32_t height,
+                             std::span<const std::span<const std::uint8_t>> frames) {
+  if (choice.format == PictureFormat::kSpr) {
+    return exporter::EncodeSprFrames(width, height, frames);
+  }
+  return exporter::EncodeAnimatedGif(exporter::PaletteColors(), width, height, frames,
+                                     exporter::GifDelayOf(choice.frameMilliseconds));
+}
+
+// Frames of cells that all draw nothing: as an empty picture is, one transparent pixel each in
+// a GIF (which has no room for nothing) and 0 x 0 in a sprite file.
+exporter::Bytes EncodeEmptyFrames(const CellsEncoding& choice, std::size_t cellCount) {
+  static constexpr std::uint8_t kTransparent[] = {0};
+  const bool gif = choice.format != PictureFormat::kSpr;
+  const std::span<const std::uint8_t> frame =
+      gif ? std::span<const std::uint8_t>(kTransparent) : std::span<const std::uint8_t>();
+  const std::vector<std::span<const std::uint8_t>> frames(std::max<std::size_t>(cellCount, 1),
+                                                          frame);
+  const std::int32_t side = gif ? 1 : 0;
+  return EncodeFrames(choice, side, side, frames);
+}
+
+void EncodeSheet(const CellsEncoding& choice, FigureCells& cells, EncodedCells& out) {
+  SheetPicture sheet = LayOutSheet(cells, choice.columns);
+  if (sheet.message) {
+    out.message = std::move(sheet.message);
+    return;
+  }
+  out.width = sheet.canvas.width;
+  out.height = sheet.canvas.height;
+  // The sheet holds every cell's pixels now, so the cells' own copies go.
+  for (SheetCell& cell : cells.cells) cell.pixels = {};
+  if (choice.stopWhenACellIsEmpty && out.anyCellEmpty) return;
+  EncodedPicture encoded =
+      EncodeScaledPicture(std::move(sheet.canvas), choice.format, choice.scale);
+  out.bytes = std::move(encoded.bytes);
+  out.message = std::move(encoded.message);
+}
+
+void EncodeCellFrames(const CellsEncoding& choice, FigureCells& cells, EncodedCells& out) {
+  out.frames = true;
+  out.width = cells.width;
+  out.height = cells.height;
+  if (choice.stopWhenACellIsEmpty && out.anyCellEmpty) return;
+  if (cells.cells.empty() || cells.width <= 0 || cells.height <= 0) {
+    out.bytes = EncodeEmptyFrames(choice, cells.cells.size());
+    return;
+  }
+  const auto count = static_cast<std::int64_t>(cells.cells.size());
+  if (!figure::WithinCanvasLimits(std::int64_t{cells.width} * choice.scale,
+                                  std::int64_t{cells.height} * choice.scale, count)) {
+    out.message = create::TooLargeMessage();
+    return;
+  }
+  std::vector<Canvas> scaled;
+  for (SheetCell& cell : cells.cells) {
+    std::optional<Canvas> frame = figure::ScaleCanvas(
+        Canvas{cells.width, cells.height, std::move(cell.pixels)}, choice.scale);
+    if (!frame) {
+      out.message = create::TooLargeMessage();
+      return;
+    }
+    scaled.push_back(std::move(*frame));
+  }
+  std::vector<std::span<const std::uint8_t>> pixels;
+  for (const Canvas& frame : scaled) pixels.emplace_back(frame.pixels);
+  out.bytes = EncodeFrames(choice, scaled.front().width, scaled.front().height, pixels);
+}
+
+bool AnyCellEmpty(const FigureCells& cells) {
+  return cells.cells.empty() ||
+         std::any_of(cells.cells.begin(), cells.cells.end(), [](const SheetCell& cell) {
+           return cell.figureWidth == 0 || cell.figureHeight == 0;
+         });
+}
+
+}  // namespace
+
+EncodedPicture EncodeScaledPicture(Canvas canvas, PictureFormat format, int scale) {
+  const std::optional<Canvas> scaled = figure::ScaleCanvas(std::move(canvas), scale);
+  if (!scaled) return {{}, create::TooLargeMessage()};
+  return {Encode(format, *scaled), std::nullopt};
+}
+
+EncodedCells EncodeFigureCells(const CellsEncoding& choice, const figure::FigureModel& settings,
+                               gamefolder::GameFiles& files, const create::CreateRequest& request,
+                               const CellHook& afterCreate) {
+  EncodedCells out;
+  FigureCells cells = BuildFigureCells(choice.kind, settings, files, request, afterCreate);
+  out.warnings = std::move(cells.warnings);
+  if (cells.message) {
+    out.message = std::move(cells.message);
+    return out;
+  }
+  out.anyCellEmpty = AnyCellEmpty(cells);
+  out.cellWidth = cells.width;
+  out.cellHeight = cells.height;
+  // An animation and a sprite file hold the cells as frames; the other formats as one sheet.
+  if (choice.animate || choice.format == PictureFormat::kSpr) {
+    EncodeCellFrames(choice, cells, out);
+  } else {
+    EncodeSheet(choice, cells, out);
+  }
+  for (SheetCell& cell : cells.cells) cell.pixels = {};
+  out.cells = std::move(cells.cells);
+  return out;
+}
+
+}  // namespace limbrig::pictures
