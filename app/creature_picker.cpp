@@ -8,6 +8,8 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include "figure/kinds.h"
+
 namespace limbrig::app {
 
 namespace {
@@ -118,13 +120,13 @@ void CreaturePicker::AddBreeds(const create::Inventory& inventory) {
   for (const create::InventoryBreed& breed : inventory.breeds) {
     const QString name = tr("%1 %2")
                              .arg(breed.female ? tr("Female") : tr("Male"))
-                             .arg(Text(create::SpeciesName(breed.species)));
+                             .arg(Text(figure::SpeciesName(breed.species)));
     if (group == nullptr || name != groupName) {
       group = new QTreeWidgetItem(heading, {name, QString()});
       group->setFlags(Qt::ItemIsEnabled);
       groupName = name;
     }
-    const QString row = tr("%1, breed %2").arg(Text(create::AgeName(breed.age))).arg(breed.breed);
+    const QString row = tr("%1, breed %2").arg(Text(figure::AgeName(breed.age))).arg(breed.breed);
     auto* item = new QTreeWidgetItem(group, {row, CompletenessOf(breed)});
     item->setData(
         0, kChoiceRole,

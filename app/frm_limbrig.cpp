@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "app/picture_box.h"
+#include "figure/kinds.h"
 
 namespace limbrig::app {
 
@@ -193,25 +194,22 @@ void FrmLimbrig::ConnectControls() {
 }
 
 void FrmLimbrig::LoadWindow() {
+  const auto text = [](std::string_view name) {
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  };
   {
     const QSignalBlocker quiet(CboPart);
     CboPart->clear();
     for (int part = 1; part <= figure::kPartCount; ++part) {
-      CboPart->addItem(QString::fromUtf8(figure::PartName(part).data(),
-                                         static_cast<qsizetype>(figure::PartName(part).size())));
+      CboPart->addItem(text(figure::PartName(part)));
     }
   }
   CboSpecies->clear();
-  CboSpecies->addItems({tr("Norn"), tr("Grendel"), tr("(undef 2)"), tr("(undef 3)")});
+  for (std::string_view name : figure::kSpeciesNames) CboSpecies->addItem(text(name));
   CboSpecies->setCurrentIndex(0);
   CboAge->clear();
-  const std::pair<QString, int> ages[] = {{tr("Baby"), 0},
-                                          {tr("Child"), 1},
-                                          {tr("Adolescent"), 2},
-                                          {tr("Adult"), 3},
-                                          {tr("Senior"), 6}};
-  for (const auto& [name, number] : ages) CboAge->addItem(name, number);
-  CboAge->setCurrentIndex(3);
+  for (const figure::Age& age : figure::kAges) CboAge->addItem(text(age.name), age.number);
+  CboAge->setCurrentIndex(CboAge->findData(create::CreateRequest{}.age));
   m_model.ResetPartSettings();
   CboPart->setCurrentIndex(figure::kBody - 1);
 }

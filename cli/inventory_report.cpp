@@ -4,6 +4,7 @@
 
 #include "base/path_text.h"
 #include "cli/terminal_text.h"
+#include "figure/kinds.h"
 
 namespace limbrig::cli {
 
@@ -21,8 +22,8 @@ std::string SexName(bool female) { return female ? "female" : "male"; }
 
 // "Norn male Adult, breed 2"
 std::string BreedTitle(const InventoryBreed& breed) {
-  return std::string(create::SpeciesName(breed.species)) + " " + SexName(breed.female) + " " +
-         std::string(create::AgeName(breed.age)) + ", breed " + std::to_string(breed.breed);
+  return std::string(figure::SpeciesName(breed.species)) + " " + SexName(breed.female) + " " +
+         std::string(figure::AgeName(breed.age)) + ", breed " + std::to_string(breed.breed);
 }
 
 // "E040.att (fallback)", "E042.att" or "none".
@@ -88,10 +89,10 @@ Json BreedJson(const InventoryBreed& breed) {
   }
   return {{"code", breed.code},
           {"species", breed.species},
-          {"speciesName", create::SpeciesName(breed.species)},
+          {"speciesName", figure::SpeciesName(breed.species)},
           {"sex", SexName(breed.female)},
           {"age", breed.age},
-          {"ageName", create::AgeName(breed.age)},
+          {"ageName", figure::AgeName(breed.age)},
           {"breed", breed.breed},
           {"completeness", create::CompletenessName(breed.completeness())},
           {"ownParts", breed.OwnParts()},

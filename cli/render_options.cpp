@@ -8,6 +8,7 @@
 #include "base/message.h"
 #include "cli/terminal_text.h"
 #include "figure/canvas.h"
+#include "figure/kinds.h"
 
 namespace limbrig::cli {
 namespace {
@@ -39,22 +40,22 @@ std::optional<std::int16_t> ParseInt16(std::string_view text) {
   return static_cast<std::int16_t>(*value);
 }
 
+// A species by number or by name; only Norn and Grendel have names of their own.
 std::optional<int> ParseSpecies(std::string_view text) {
   const std::string lower = Lower(text);
-  if (lower == "norn") return 0;
-  if (lower == "grendel") return 1;
-  return ParseInt(text, 0, 3);
+  for (int species : {0, 1}) {
+    if (lower == Lower(figure::SpeciesName(species))) return species;
+  }
+  return ParseInt(text, 0, figure::kSpeciesCount - 1);
 }
 
 std::optional<int> ParseAge(std::string_view text) {
-  constexpr std::array<std::pair<std::string_view, int>, 5> kAges{
-      {{"baby", 0}, {"child", 1}, {"adolescent", 2}, {"adult", 3}, {"senior", 6}}};
   const std::string lower = Lower(text);
-  for (const auto& [name, age] : kAges) {
-    if (lower == name) return age;
+  for (const figure::Age& age : figure::kAges) {
+    if (lower == figure::AgeWord(age)) return age.number;
   }
-  const auto number = ParseInt(text, 0, 6);
-  if (number && *number != 4 && *number != 5) return number;
+  const auto number = ParseInt(text, 0, figure::kAges.back().number);
+  if (number && figure::IsAge(*number)) return number;
   return std::nullopt;
 }
 

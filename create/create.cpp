@@ -7,6 +7,7 @@
 #include "create/file_names.h"
 #include "create/loader.h"
 #include "figure/compose.h"
+#include "figure/kinds.h"
 
 namespace limbrig::create {
 
@@ -70,7 +71,8 @@ std::optional<base::Message> CheckBreedOrMoniker(const CreateRequest& request,
     if (text.size() != 1 || !IsDigit(text[0])) {
       return Stop("You must specify a number from 0 to 9 to use for the breed.", "Incorrect breed");
     }
-    prepared = BreedCode(request.female, request.species, request.age, text[0]);
+    prepared =
+        figure::BreedCode{request.female, request.species, request.age, text[0] - '0'}.Text();
     return std::nullopt;
   }
   // Small letters pass as well, although the message names only capitals.
@@ -80,10 +82,6 @@ std::optional<base::Message> CheckBreedOrMoniker(const CreateRequest& request,
   }
   prepared = text;
   return std::nullopt;
-}
-
-std::string BreedCode(bool female, int species, int age, char breed) {
-  return CodePrefix(female, species, age) + breed;
 }
 
 bool FoldBodyAdjustment(figure::FigureModel& model) {
@@ -134,10 +132,11 @@ CreateResult RunCreate(figure::FigureModel& model, gamefolder::GameFiles& files,
 
   // One view of the game's folders for the whole load.
   const gamefolder::GameFiles::Pass pass(files);
-  LoadReport report = prepared.size() == 3
-                          ? LoadBreed(model, files, request.gamePath, prepared)
-                          : LoadMoniker(model, files, request.gamePath, prepared,
-                                        CodePrefix(request.female, request.species, request.age));
+  LoadReport report =
+      prepared.size() == 3
+          ? LoadBreed(model, files, request.gamePath, prepared)
+          : LoadMoniker(model, files, request.gamePath, prepared,
+                        figure::CodePrefix(request.female, request.species, request.age));
   result.message = std::move(report.message);
   result.warnings = std::move(report.warnings);
   result.record = std::move(report.record);

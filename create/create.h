@@ -18,7 +18,7 @@ struct CreateRequest {
   std::string breedOrMoniker = "2";  // the Breed/Moniker text exactly as typed
   bool female = false;
   int species = 0;  // 0 Norn, 1 Grendel, 2 and 3 undefined
-  int age = 3;      // the age number: 0, 1, 2, 3 or 6
+  int age = 3;      // one of figure::kAges
   std::string gamePath;
 };
 
@@ -40,9 +40,6 @@ std::optional<base::Message> CheckPoses(const figure::FigureModel& model);
 // moniker (four).
 std::optional<base::Message> CheckBreedOrMoniker(const CreateRequest& request,
                                                  std::string& prepared);
-
-// The three-character code of a breed digit.
-std::string BreedCode(bool female, int species, int age, char breed);
 
 // Moves a body adjustment into the five parts that hang on the body; true if anything moved.
 bool FoldBodyAdjustment(figure::FigureModel& model);

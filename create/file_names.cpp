@@ -27,10 +27,6 @@ std::string NextCandidate(const std::string& code, std::string_view requested) {
 
 }  // namespace
 
-std::string CodePrefix(bool female, int species, int age) {
-  return {static_cast<char>('0' + species + (female ? 4 : 0)), static_cast<char>('0' + age)};
-}
-
 std::string AttachFileName(std::string_view P, std::string_view bodyDataDir, int part,
                            std::string_view code) {
   const char letter[] = {figure::PartLetter(part), '\0'};

@@ -12,9 +12,6 @@
 
 namespace limbrig::create {
 
-// The two-character code prefix: sex and species digit, then age digit.
-std::string CodePrefix(bool female, int species, int age);
-
 // The full names of the game's files (P is the game path as typed, c a breed code, m a moniker).
 std::string AttachFileName(std::string_view P, std::string_view bodyDataDir, int part,
                            std::string_view code);

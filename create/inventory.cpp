@@ -9,6 +9,7 @@
 #include "base/path_text.h"
 #include "create/create.h"
 #include "create/file_names.h"
+#include "figure/kinds.h"
 #include "formats/genome.h"
 #include "gamefolder/folder_index.h"
 #include "gamefolder/folder_listing.h"
@@ -18,8 +19,6 @@ namespace limbrig::create {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::array<int, 5> kAges = {0, 1, 2, 3, 6};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -81,12 +80,6 @@ std::optional<std::string> ParseCreatureFileName(const std::string& name,
   return moniker;
 }
 
-// The codes a Create can form: sex and species "0" to "7", ages 0, 1, 2, 3, 6, breeds 0 to 9.
-bool IsFormableCode(const std::string& code) {
-  return code[0] >= '0' && code[0] <= '7' &&
-         std::find(kAges.begin(), kAges.end(), code[1] - '0') != kAges.end();
-}
-
 // The part files of one kind that the lookup of a Create finds: "A032" for A032.att.
 class PartFileSet {
  public:
@@ -126,15 +119,14 @@ class PartFileSet {
   std::set<std::string> m_keys;
 };
 
-InventoryBreed BreedOf(const std::string& code, const PartFileSet& attach,
-                       const PartFileSet& sprites) {
+InventoryBreed BreedOf(const std::string& code, const figure::BreedCode& parsed,
+                       const PartFileSet& attach, const PartFileSet& sprites) {
   InventoryBreed breed;
   breed.code = code;
-  const int sexAndSpecies = code[0] - '0';
-  breed.female = sexAndSpecies >= 4;
-  breed.species = sexAndSpecies % 4;
-  breed.age = code[1] - '0';
-  breed.breed = code[2] - '0';
+  breed.female = parsed.female;
+  breed.species = parsed.species;
+  breed.age = parsed.age;
+  breed.breed = parsed.breed;
   // Parents come before their children in the order body, then part numbers.
   for (int part : {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
     InventoryPart& entry = breed.parts[part];
@@ -229,7 +221,10 @@ Inventory TakeInventory(gamefolder::GameFiles& files, std::string_view gamePath)
   std::set<std::string> codes = attach.Codes();
   codes.merge(sprites.Codes());
   for (const std::string& code : codes) {
-    if (IsFormableCode(code)) inventory.breeds.push_back(BreedOf(code, attach, sprites));
+    // Files of codes a Create cannot form count only where the fallback search takes them.
+    if (const std::optional<figure::BreedCode> parsed = figure::BreedCode::Parse(code)) {
+      inventory.breeds.push_back(BreedOf(code, *parsed, attach, sprites));
+    }
   }
   AddCreatures(inventory, files, gamePath, imageNames, genomeNames);
   for (std::string& warning : files.TakeWarnings()) {
@@ -239,29 +234,6 @@ Inventory TakeInventory(gamefolder::GameFiles& files, std::string_view gamePath)
     }
   }
   return inventory;
-}
-
-std::string_view SpeciesName(int species) {
-  static constexpr std::array<std::string_view, 4> kNames = {"Norn", "Grendel", "(undef 2)",
-                                                             "(undef 3)"};
-  return species >= 0 && species < 4 ? kNames[static_cast<std::size_t>(species)] : "";
-}
-
-std::string_view AgeName(int age) {
-  switch (age) {
-    case 0:
-      return "Baby";
-    case 1:
-      return "Child";
-    case 2:
-      return "Adolescent";
-    case 3:
-      return "Adult";
-    case 6:
-      return "Senior";
-    default:
-      return "";
-  }
 }
 
 std::string_view CompletenessName(Completeness completeness) {

@@ -42,7 +42,7 @@ struct InventoryBreed {
   std::string code;  // three characters: sex and species, age, breed
   bool female = false;
   int species = 0;  // 0 to 3
-  int age = 0;      // the age number: 0, 1, 2, 3 or 6
+  int age = 0;      // one of figure::kAges
   int breed = 0;    // 0 to 9
   figure::PartTable<InventoryPart> parts{};
 
@@ -75,10 +75,7 @@ struct Inventory {
 // codes count only where the fallback search would take them.
 Inventory TakeInventory(gamefolder::GameFiles& files, std::string_view gamePath);
 
-// "Norn", "Grendel", "(undef 2)", "(undef 3)", and the age names "Baby" to "Senior", as the
-// window's lists show them.
-std::string_view SpeciesName(int species);
-std::string_view AgeName(int age);
+// "complete", "complete with fallback" or "incomplete".
 std::string_view CompletenessName(Completeness completeness);
 
 }  // namespace limbrig::create

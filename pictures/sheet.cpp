@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "figure/compose.h"
+#include "figure/kinds.h"
 
 namespace limbrig::pictures {
 
@@ -15,13 +16,6 @@ using figure::FigureModel;
 namespace {
 
 constexpr std::array<std::string_view, 4> kKindNames = {"poses", "heads", "ages", "breeds"};
-
-struct AgeName {
-  int age;
-  std::string_view name;
-};
-constexpr std::array<AgeName, 5> kAges = {
-    {{0, "baby"}, {1, "child"}, {2, "adolescent"}, {3, "adult"}, {6, "senior"}}};
 
 // One cell before it is drawn: what it shows and how its settings differ from the given ones.
 struct CellPlan {
@@ -52,9 +46,9 @@ std::vector<CellPlan> CellPlans(SheetKind kind) {
       }
       break;
     case SheetKind::kAges:
-      for (const AgeName& age : kAges) {
-        add("age " + std::to_string(age.age) + " (" + std::string(age.name) + ")",
-            [number = age.age](FigureModel&, create::CreateRequest& request) {
+      for (const figure::Age& age : figure::kAges) {
+        add("age " + std::to_string(age.number) + " (" + figure::AgeWord(age) + ")",
+            [number = age.number](FigureModel&, create::CreateRequest& request) {
               request.age = number;
             });
       }

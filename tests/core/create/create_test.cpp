@@ -133,14 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"MultiplicationSign", "\xC3\x97", kBreed, ""}),
     testsupport::CaseName());
 
-TEST(BreedCode, SexAndSpeciesThenAgeThenTheBreedDigit) {
-  EXPECT_EQ(BreedCode(false, 0, 3, '2'), "032");
-  EXPECT_EQ(BreedCode(true, 1, 6, '5'), "565");
-  EXPECT_EQ(BreedCode(false, 3, 0, '0'), "300");
-  EXPECT_EQ(BreedCode(true, 2, 2, '9'), "629");
-  EXPECT_EQ(BreedCode(true, 0, 1, '4'), "414");
-}
-
 // ---- Folding the body adjustment -------------------------------------------------------------
 
 TEST(FoldBodyAdjustment, MovesTheBodysAdjustmentIntoThePartsOnTheBody) {

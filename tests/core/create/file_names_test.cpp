@@ -20,22 +20,6 @@ using ::testing::ElementsAreArray;
 using testsupport::TempFolder;
 using testsupport::WriteText;
 
-TEST(CodePrefix, SexAndSpeciesDigitThenAgeDigit) {
-  struct Case {
-    bool female;
-    int species;
-    int age;
-    const char* prefix;
-  };
-  const Case cases[] = {
-      {false, 0, 3, "03"}, {true, 1, 6, "56"}, {false, 3, 0, "30"},
-      {true, 0, 1, "41"},  {true, 3, 2, "72"}, {false, 1, 6, "16"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(CodePrefix(c.female, c.species, c.age), c.prefix) << c.prefix;
-  }
-}
-
 TEST(FileNames, AreTheGamePathFollowedByBackslashPieces) {
   const std::string P = "C:\\Progra~1\\Creatu~1";
   EXPECT_EQ(AttachFileName(P, "\\Bodyda~1", 4, "032"),

@@ -289,11 +289,7 @@ TEST_F(InventoryTest, AFolderThatCannotBeListedIsWarnedOf) {
                              "no head sprite\n");
 }
 
-TEST(InventoryNames, SpeciesAgesAndCompletenessReadAsTheWindowShowsThem) {
-  EXPECT_EQ(SpeciesName(1), "Grendel");
-  EXPECT_EQ(SpeciesName(3), "(undef 3)");
-  EXPECT_EQ(AgeName(6), "Senior");
-  EXPECT_EQ(AgeName(4), "");
+TEST(InventoryNames, CompletenessReadsAsTheWindowShowsIt) {
   EXPECT_EQ(CompletenessName(Completeness::kCompleteWithFallback), "complete with fallback");
 }
 
