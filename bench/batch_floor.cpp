@@ -123,7 +123,7 @@ std::vector<RenderWork> CollectBatchWork(const std::string& batchText) {
     const cli::ParsedRender parsed = cli::ParseRenderWords(cli::SplitShellWords(line).words);
     if (!parsed.job || !renderer.Render(*parsed.job).ok) return {};
     figure::FigureModel model;
-    parsed.job->parts.ApplyTo(model);
+    model.Settings() = parsed.job->parts;
     const create::CreateResult created = create::RunCreate(model, files, parsed.job->request);
     work.push_back(WorkOf(*parsed.job, created.record, files));
   }

@@ -92,7 +92,7 @@ RenderOutcome Renderer::Draw(const RenderJob& job) {
 
 Renderer::Encoded Renderer::Single(const RenderJob& job, RenderOutcome& outcome) {
   figure::FigureModel model;
-  job.parts.ApplyTo(model);
+  model.Settings() = job.parts;
   create::CreateResult created = create::RunCreate(model, m_files, job.request);
   outcome.warnings = std::move(created.warnings);
   if (created.message) return {{}, Describe(*created.message)};
@@ -114,8 +114,6 @@ Renderer::Encoded Renderer::Single(const RenderJob& job, RenderOutcome& outcome)
 }
 
 Renderer::Encoded Renderer::Cells(const RenderJob& job, RenderOutcome& outcome) {
-  figure::FigureModel settings;
-  job.parts.ApplyTo(settings);
   pictures::CellHook drawJoints;
   if (job.joints) {
     drawJoints = [](figure::FigureModel& model, const create::CreateResult& created) {
@@ -125,7 +123,7 @@ Renderer::Encoded Renderer::Cells(const RenderJob& job, RenderOutcome& outcome) 
   const pictures::CellsEncoding choice{job.cells->kind, job.cells->animate, job.format, job.columns,
                                        job.scale,       job.frameMs,        job.strict};
   pictures::EncodedCells encoded =
-      pictures::EncodeFigureCells(choice, settings, m_files, job.request, drawJoints);
+      pictures::EncodeFigureCells(choice, job.parts, m_files, job.request, drawJoints);
   outcome.warnings = std::move(encoded.warnings);
   if (encoded.message) return {{}, Describe(*encoded.message)};
   outcome.sizeLabel = create::SizeLabel(encoded.width, encoded.height);

@@ -188,7 +188,7 @@ class WordParser {
     } else if (name == "--age") {
       Set(job.request.age, ParseAge(text), name, text);
     } else if (name == "--pose" || name == "--trim") {
-      auto& table = name == "--pose" ? job.parts.pose : job.parts.trimColor;
+      auto& table = name == "--pose" ? job.parts.PartPose : job.parts.PartTrimColor;
       PartValue(text, name, [&](int part, std::string_view v) {
         const auto number = ParseInt16(v);
         if (number) table[part] = *number;
@@ -201,8 +201,8 @@ class WordParser {
         const auto dx = ParseInt16(v.substr(0, comma));
         const auto dy = ParseInt16(v.substr(comma + 1));
         if (!dx || !dy) return false;
-        job.parts.xadj[part] = *dx;
-        job.parts.yadj[part] = *dy;
+        job.parts.PartXadj[part] = *dx;
+        job.parts.PartYadj[part] = *dy;
         return true;
       });
     } else {
@@ -210,7 +210,7 @@ class WordParser {
       if (part == 0)
         m_error = BadPart(text);
       else
-        job.parts.visible[part] = 0;
+        job.parts.PartVisible[part] = 0;
     }
   }
 
@@ -307,23 +307,6 @@ class WordParser {
 };
 
 }  // namespace
-
-PartSettings::PartSettings() {
-  const figure::FigureModel startUp;
-  pose = startUp.PartPose;
-  visible = startUp.PartVisible;
-  trimColor = startUp.PartTrimColor;
-  xadj = startUp.PartXadj;
-  yadj = startUp.PartYadj;
-}
-
-void PartSettings::ApplyTo(figure::FigureModel& model) const {
-  model.PartPose = pose;
-  model.PartVisible = visible;
-  model.PartTrimColor = trimColor;
-  model.PartXadj = xadj;
-  model.PartYadj = yadj;
-}
 
 ParsedRender ParseRenderWords(const std::vector<std::string>& words, WordSource source) {
   return WordParser(words, source).Parse();

@@ -15,18 +15,6 @@ namespace limbrig::cli {
 
 using OutputFormat = pictures::PictureFormat;
 
-// The per-part settings a render starts from: the start-up defaults with the options applied.
-struct PartSettings {
-  PartSettings();
-  figure::PartTable<std::int16_t> pose{};
-  figure::PartTable<std::int16_t> visible{};
-  figure::PartTable<std::int16_t> trimColor{};
-  figure::PartTable<std::int16_t> xadj{};
-  figure::PartTable<std::int16_t> yadj{};
-
-  void ApplyTo(figure::FigureModel& model) const;
-};
-
 // Several figures in one file: a sheet of cells side by side, or the frames of an animation.
 struct CellsChoice {
   pictures::SheetKind kind = pictures::SheetKind::kPoses;
@@ -40,8 +28,8 @@ inline constexpr int kMaxFrameMs = pictures::kMaxFrameMilliseconds;
 // One render: the Create command's inputs, the part settings and where the picture goes.
 struct RenderJob {
   create::CreateRequest request;
-  PartSettings parts;
-  std::string output;  // a file name, or "-" for standard output
+  figure::PartSettings parts;  // the start-up settings with the options applied
+  std::string output;          // a file name, or "-" for standard output
   OutputFormat format = OutputFormat::kPng;
   bool explain = false;              // tell which files, lines and frames each part came from
   bool json = false;                 // the explanation as JSON, in place of the size line

@@ -16,25 +16,16 @@ bool IsPart(int part) { return part >= 1 && part <= kPartCount; }
 
 }  // namespace
 
-FigureModel::FigureModel() { ResetPartSettings(); }
-
-void FigureModel::ResetPartSettings() {
+PartSettings::PartSettings() {
   for (int part = 1; part <= kPartCount; ++part) {
     PartPose[part] = 8;
     PartVisible[part] = 1;
-    PartTrimColor[part] = 0;
-    PartXadj[part] = 0;
-    PartYadj[part] = 0;
   }
 }
 
-FigureModel FreshFigureWithSettingsOf(const FigureModel& settings) {
+FigureModel FreshFigureWithSettingsOf(const PartSettings& settings) {
   FigureModel model;
-  model.PartPose = settings.PartPose;
-  model.PartVisible = settings.PartVisible;
-  model.PartTrimColor = settings.PartTrimColor;
-  model.PartXadj = settings.PartXadj;
-  model.PartYadj = settings.PartYadj;
+  model.Settings() = settings;
   return model;
 }
 

@@ -38,18 +38,27 @@ struct PartTable {
 
 using Pixels = std::vector<std::uint8_t>;
 
-// The one figure of a run: the user's per-part settings, the part images and positions the
-// loaders fill, and the composed canvas. The window or the renderer owns it; every command
-// changes it in place.
-struct FigureModel {
-  FigureModel();
+// The per-part settings, edited by the user and kept across Create commands. A new one holds
+// the start-up values: pose 8, visible, no trim colour, no adjustment.
+struct PartSettings {
+  PartSettings();
 
-  // Per-part settings, edited by the user and kept across Create commands.
   PartTable<std::int16_t> PartPose{};
   PartTable<std::int16_t> PartVisible{};
   PartTable<std::int16_t> PartTrimColor{};
   PartTable<std::int16_t> PartXadj{};
   PartTable<std::int16_t> PartYadj{};
+
+  bool operator==(const PartSettings&) const = default;
+};
+
+// The one figure of a run: the user's per-part settings, the part images and positions the
+// loaders fill, and the composed canvas. The window or the renderer owns it; every command
+// changes it in place. The settings are its base, so that `model.PartPose[part]` reads as one
+// table of the model and `model.Settings() = settings` takes all five at once.
+struct FigureModel : PartSettings {
+  PartSettings& Settings() { return *this; }
+  const PartSettings& Settings() const { return *this; }
 
   // Per-part loaded data. Positions and sizes are 32-bit so large images never overflow.
   PartTable<std::int32_t> PartX{};
@@ -68,13 +77,12 @@ struct FigureModel {
   // The body-data folder piece of the last load: "\Bodyda~1" or "\Bodydata".
   std::string BodyDataDir;
 
-  // Puts every per-part setting back to its start-up value (pose 8, visible, no trim colour,
-  // no adjustment).
-  void ResetPartSettings();
+  // Puts every per-part setting back to its start-up value.
+  void ResetPartSettings() { Settings() = PartSettings(); }
 };
 
 // A fresh figure, nothing loaded and no canvas, with the per-part settings of `settings`.
-FigureModel FreshFigureWithSettingsOf(const FigureModel& settings);
+FigureModel FreshFigureWithSettingsOf(const PartSettings& settings);
 
 // The name of a part as the part list shows it ("Head", "Left foot").
 std::string_view PartName(int part);

@@ -117,7 +117,7 @@ EncodedPicture EncodeScaledPicture(Canvas canvas, PictureFormat format, int scal
   return {Encode(format, *scaled), std::nullopt};
 }
 
-EncodedCells EncodeFigureCells(const CellsEncoding& choice, const figure::FigureModel& settings,
+EncodedCells EncodeFigureCells(const CellsEncoding& choice, const figure::PartSettings& settings,
                                gamefolder::GameFiles& files, const create::CreateRequest& request,
                                const CellHook& afterCreate) {
   EncodedCells out;

@@ -71,7 +71,7 @@ struct EncodedCells : EncodedPicture {
 // Builds the cells of `choice.kind` (see BuildFigureCells) and encodes them as `choice` asks.
 // Frames that draw nothing at all are each one transparent pixel in a GIF and 0 x 0 in a
 // sprite file, one frame per cell (one when there are no cells), as an empty picture is.
-EncodedCells EncodeFigureCells(const CellsEncoding& choice, const figure::FigureModel& settings,
+EncodedCells EncodeFigureCells(const CellsEncoding& choice, const figure::PartSettings& settings,
                                gamefolder::GameFiles& files, const create::CreateRequest& request,
                                const CellHook& afterCreate = {});
 

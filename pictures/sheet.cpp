@@ -171,7 +171,7 @@ std::string_view SheetKindName(SheetKind kind) {
   return kKindNames[static_cast<std::size_t>(kind)];
 }
 
-FigureCells BuildFigureCells(SheetKind kind, const FigureModel& settings,
+FigureCells BuildFigureCells(SheetKind kind, const figure::PartSettings& settings,
                              gamefolder::GameFiles& files, const create::CreateRequest& request,
                              const CellHook& afterCreate) {
   FigureCells failed;

@@ -73,13 +73,12 @@ using CellHook =
     std::function<void(figure::FigureModel& model, const create::CreateResult& created)>;
 
 // Runs one Create command per cell, each from a fresh figure with the per-part settings of
-// `settings` (PartPose, PartVisible, PartTrimColor, PartXadj, PartYadj; nothing else of it is
-// read or changed) and `request`, with the cell's own pose, age or breed put in. Every cell
+// `settings` and `request`, with the cell's own pose, age or breed put in. Every cell
 // equals the single render of its settings, moved so that the body's top-left pixel lies at the
 // same place in every cell. A breed sheet keeps the breeds whose Create draws something with at
 // least one file of the breed's own, so that a breed the search only stands in for with a lower
 // breed's files is left out.
-FigureCells BuildFigureCells(SheetKind kind, const figure::FigureModel& settings,
+FigureCells BuildFigureCells(SheetKind kind, const figure::PartSettings& settings,
                              gamefolder::GameFiles& files, const create::CreateRequest& request,
                              const CellHook& afterCreate = {});
 
