@@ -1,19 +1,20 @@
 #include "app/frm_limbrig.h"
 
-#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <limits>
 
 #include "app/picture_box.h"
+#include "app/warnings_window.h"
 #include "figure/kinds.h"
 
 namespace limbrig::app {
@@ -66,17 +67,7 @@ QFont PictureLabelFont() {
   return font;
 }
 
-QAction* AddItem(QMenu* menu, const char* name, const QString& text) {
-  QAction* item = menu->addAction(text);
-  item->setObjectName(QString::fromLatin1(name));
-  return item;
-}
-
-QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& title) {
-  QMenu* menu = bar->addMenu(title);
-  menu->setObjectName(QString::fromLatin1(name));
-  return menu;
-}
+bool IsDark(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
 
 }  // namespace
 
@@ -88,9 +79,10 @@ FrmLimbrig::FrmLimbrig(const QString& gamePath, std::unique_ptr<UserDialogs> dia
       m_headers(exporter::InitBitmapHeaders(m_paletteQuads)),
       m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<DialogUserDialogs>()) {
   BuildControls();
-  BuildConveniences();
+  BuildMenus();
+  BuildKeys();
   ConnectControls();
-  ConnectConveniences();
+  m_warningsWindow = new WarningsWindow(this);
   TxtCreaturesPath->setText(gamePath);
   LoadWindow();
   UpdateEnabledStates();
@@ -148,17 +140,7 @@ void FrmLimbrig::BuildControls() {
                                TxtTrimColor, ChkUpdate,   CboSpecies,       CboAge,    OptMale,
                                OptFemale,    TxtFilename, TxtCreaturesPath, BtnCreate, BtnSave};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
-
-  MnuPoses = AddMenu(menuBar(), "MnuPoses", tr("&Poses"));
-  MnuAllPose = AddItem(MnuPoses, "MnuAllPose", tr("Set all parts to this pose"));
-  MnuSubPose = AddItem(MnuPoses, "MnuSubPose", tr("Set all sub-limbs to this pose"));
-  MnuEyesPose = AddItem(MnuPoses, "MnuEyesPose", tr("Open/close eyes"));
-  MnuAdjust = AddMenu(menuBar(), "MnuAdjust", tr("&Adjustments"));
-  MnuAdjustReset = AddItem(MnuAdjust, "MnuAdjustReset", tr("Reset to 0,0"));
-  MnuVisible = AddMenu(menuBar(), "MnuVisible", tr("&Visible"));
-  MnuAllVisible = AddItem(MnuVisible, "MnuAllVisible", tr("Make all parts visible"));
-  MnuToggleVisible = AddItem(MnuVisible, "MnuToggleVisible", tr("Toggle visible/invisible parts"));
-  MnuSubVisible = AddItem(MnuVisible, "MnuSubVisible", tr("Make sub-limbs visible/invisible"));
+  KeepClassicLook(client);
 }
 
 void FrmLimbrig::ConnectControls() {
@@ -176,21 +158,6 @@ void FrmLimbrig::ConnectControls() {
           [this] { StoreTypedValue(TxtTrimColor, m_model.PartTrimColor); });
   connect(TxtFilename, &QLineEdit::textChanged, this, &FrmLimbrig::TxtFilename_Change);
   connect(Picture1, &PictureBox::MouseDown, this, &FrmLimbrig::Picture1_MouseDown);
-
-  connect(MnuAllPose, &QAction::triggered, this,
-          [this] { EndMenuCommand(figure::AllPose(m_model, SelectedPart())); });
-  connect(MnuSubPose, &QAction::triggered, this,
-          [this] { EndMenuCommand(figure::SubPose(m_model, SelectedPart())); });
-  connect(MnuEyesPose, &QAction::triggered, this,
-          [this] { EndMenuCommand(figure::EyesPose(m_model)); });
-  connect(MnuAdjustReset, &QAction::triggered, this,
-          [this] { EndMenuCommand(figure::AdjustReset(m_model)); });
-  connect(MnuAllVisible, &QAction::triggered, this,
-          [this] { EndMenuCommand(figure::AllVisible(m_model)); });
-  connect(MnuToggleVisible, &QAction::triggered, this,
-          [this] { EndMenuCommand(figure::ToggleVisible(m_model)); });
-  connect(MnuSubVisible, &QAction::triggered, this,
-          [this] { EndMenuCommand(figure::SubVisible(m_model, SelectedPart())); });
 }
 
 void FrmLimbrig::LoadWindow() {
@@ -216,7 +183,16 @@ void FrmLimbrig::LoadWindow() {
 
 void FrmLimbrig::UpdateEnabledStates() {
   BtnSave->setEnabled(m_created);
-  for (QAction* item : {MnuSave, MnuCopyPicture, MnuExport}) item->setEnabled(m_created);
+  for (QAction* item : m_pictureItems) item->setEnabled(m_created);
+}
+
+void FrmLimbrig::KeepClassicLook(QWidget* client) {
+  // The classic controls keep their light look on a dark desktop; the menus and the new
+  // windows follow the desktop.
+  if (!IsDark(QApplication::palette())) return;
+  client->setPalette(style()->standardPalette());
+  if (IsDark(client->palette())) client->setPalette(QPalette(QColor(0xF0, 0xF0, 0xF0)));
+  client->setAutoFillBackground(true);
 }
 
 }  // namespace limbrig::app

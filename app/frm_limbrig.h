@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/recent_folders.h"
 #include "app/user_dialogs.h"
+#include "app/window_settings.h"
 #include "create/create.h"
 #include "export/image_files.h"
 #include "export/palette.h"
@@ -64,27 +68,46 @@ class FrmLimbrig : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The classic controls and their handlers (frm_limbrig.cpp, frm_limbrig_commands.cpp).
   void BuildControls();
   void ConnectControls();
   void LoadWindow();
   void UpdateEnabledStates();
-
-  // The menus, shortcuts and windows around the classic layout.
-  void BuildConveniences();
-  void BuildFileMenu(QMenuBar* bar);
-  void BuildViewAndHelpMenus(QMenuBar* bar);
-  void ConnectConveniences();
   void KeepClassicLook(QWidget* client);
-  void ShowRecentFolders();
+
+  // Every menu and item of the window, the classic three and File, View and Help around them
+  // (frm_limbrig_menus.cpp).
+  enum class Needs { kNothing, kPicture };  // kPicture: enabled once there is a picture
+  void BuildMenus();
+  template <typename Command>
+  QAction* AddItem(QMenu* menu, const char* name, const QString& text, Command command,
+                   const QKeySequence& keys = {}, Needs needs = Needs::kNothing);
+
+  // Keys, the focus and dropped folders (frm_limbrig_keys.cpp, frm_limbrig_drops.cpp).
+  void BuildKeys();
+  bool FilterTextBoxKey(QLineEdit* box, QEvent* event);
+  bool FilterDrop(QEvent* event);
+
+  // Opening game folders and creatures, and the recent folders (frm_limbrig_open.cpp).
+  void AskGameFolder();
+  void OpenSampleGame();
+  void OpenCreature();
   void RememberFolder(const QString& folder);
-  void StoreSettings() const;
-  void ShowWarnings(const std::vector<std::string>& warnings);
+  void ShowRecentFolders();
+
+  // Copy Picture and Export (frm_limbrig_copy_export.cpp).
   void CopyPicture();
   void ExportPicture();
-  void OpenCreature();
-  void OpenSampleGame();
+
+  // The zoom, warnings and About windows (frm_limbrig_windows.cpp).
   void ShowZoomWindow();
+  void ShowWarningsWindow();
+  void ShowWarnings(const std::vector<std::string>& warnings);
   void ShowAbout();
+
+  // What the window remembers between runs (frm_limbrig_settings.cpp).
+  WindowSettings CurrentSettings() const;
+  void StoreSettings() const;
 
   // The part-editing controls filled from the tables for the selected part; their own change
   // handling does not run.
@@ -114,11 +137,13 @@ class FrmLimbrig : public QMainWindow {
   QString m_lastSaveFolder;     // where the next save dialog opens; the working folder until then
   create::LoadRecord m_record;  // the last Create's files and joints
   std::vector<std::string> m_warnings;  // the last Create's damaged files
-  QStringList m_recentFolders;          // newest first
+  RecentFolders m_recentFolders;
   QString m_lastExportFolder;
-  std::unique_ptr<QSettings> m_settings;  // none: nothing is remembered
+  std::unique_ptr<QSettings> m_settings;                 // none: nothing is remembered
+  std::optional<WindowSettings::Zoom> m_rememberedZoom;  // for the zoom window's first opening
   ZoomWindow* m_zoom = nullptr;
   WarningsWindow* m_warningsWindow = nullptr;
+  std::vector<QAction*> m_pictureItems;  // the menu items enabled once there is a picture
 
   PictureBox* Picture1 = nullptr;
   QComboBox* CboPart = nullptr;
@@ -153,19 +178,8 @@ class FrmLimbrig : public QMainWindow {
   QMenuBar* BarFile = nullptr;  // before the classic menus
   QMenuBar* BarEnd = nullptr;   // after them
   QMenu* MnuFile = nullptr;
-  QAction* MnuOpenGameFolder = nullptr;
   QMenu* MnuRecentFolders = nullptr;
-  QAction* MnuOpenSampleGame = nullptr;
-  QAction* MnuOpenCreature = nullptr;
-  QAction* MnuSave = nullptr;
-  QAction* MnuCopyPicture = nullptr;
-  QAction* MnuExport = nullptr;
-  QAction* MnuQuit = nullptr;
-  QMenu* MnuView = nullptr;
-  QAction* MnuZoom = nullptr;
   QAction* MnuWarnings = nullptr;
-  QMenu* MnuHelp = nullptr;
-  QAction* MnuAbout = nullptr;
 };
 
 }  // namespace limbrig::app

@@ -1,0 +1,79 @@
+// Opening what the window draws from: a game folder (picked, recent or the sample game) and a
+// creature or breed picked from what the folder holds.
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include "app/frm_limbrig.h"
+#include "app/host_path.h"
+#include "base/sample_game_location.h"
+#include "create/inventory.h"
+
+namespace limbrig::app {
+
+void FrmLimbrig::OpenGameFolder(const QString& folder) {
+  TxtCreaturesPath->setText(folder);
+  RememberFolder(folder);
+}
+
+void FrmLimbrig::AskGameFolder() {
+  if (const auto folder = m_dialogs->AskGameFolder(this, TxtCreaturesPath->text())) {
+    OpenGameFolder(*folder);
+  }
+}
+
+void FrmLimbrig::OpenSampleGame() {
+  const std::optional<std::filesystem::path> sample = base::FindOwnSampleGame();
+  if (!sample) {
+    m_dialogs->ShowMessage(this, {"The sample game that comes with Limbrig was not found.",
+                                  "Sample game not found", base::MessageKind::kStop});
+    return;
+  }
+  OpenGameFolder(ShownPath(*sample));
+  RunCreate();
+}
+
+void FrmLimbrig::OpenCreature() {
+  const create::Inventory inventory =
+      create::TakeInventory(m_files, TxtCreaturesPath->text().toStdString());
+  if (inventory.message) {
+    m_dialogs->ShowMessage(this, *inventory.message);
+    return;
+  }
+  const std::optional<CreatureChoice> choice = m_dialogs->AskCreature(this, inventory);
+  if (!choice) return;
+  if (!choice->isMoniker) {
+    (choice->female ? OptFemale : OptMale)->setChecked(true);
+    CboSpecies->setCurrentIndex(choice->species);
+    if (const int age = CboAge->findData(choice->age); age >= 0) CboAge->setCurrentIndex(age);
+  }
+  {
+    // The choice runs one Create, not a second one through the automatic update.
+    const QSignalBlocker quiet(TxtFilename);
+    TxtFilename->setText(choice->breedOrMoniker);
+  }
+  RunCreate();
+}
+
+void FrmLimbrig::RememberFolder(const QString& folder) {
+  if (!m_recentFolders.Remember(folder)) return;
+  ShowRecentFolders();
+  StoreSettings();
+}
+
+void FrmLimbrig::ShowRecentFolders() {
+  MnuRecentFolders->clear();
+  for (const QString& folder : m_recentFolders.Folders()) {
+    // A menu takes "&" for the mark of its shortcut letter; a folder's own shows as typed.
+    QAction* item =
+        MnuRecentFolders->addAction(QString(folder).replace(u'&', QStringLiteral("&&")));
+    connect(item, &QAction::triggered, this, [this, folder] { OpenGameFolder(folder); });
+  }
+  MnuRecentFolders->setEnabled(!m_recentFolders.Folders().isEmpty());
+}
+
+}  // namespace limbrig::app
