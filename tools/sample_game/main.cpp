@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/sample_game/creature.h"
+#include "tools/sample_game/export_writer.h"
 #include "tools/sample_game/game_writers.h"
 
 namespace fs = std::filesystem;
@@ -55,16 +56,19 @@ int BreedOfPart(const Creature& creature, int part) {
   return part <= 8 ? creature.legsBreed : creature.armsBreed;
 }
 
-// A creature's own sprite file: the head's 26 poses, then ten poses of every other part, part n
-// starting at frame 6 + 10 n.
-void WriteCreatureFiles(const fs::path& game, const Creature& creature) {
+// The frames of a creature's own sprite file: the head's 26 poses, then ten poses of every
+// other part, part n starting at frame 6 + 10 n.
+std::vector<Frame> CreatureFrames(const Creature& creature) {
   std::vector<Frame> frames;
   for (int part = 1; part <= kPartCount; ++part) {
     Look look = creature.look;
     look.breed = BreedOfPart(creature, part);
     for (int pose = 0; pose < PoseCount(part); ++pose) frames.push_back(DrawPart(look, part, pose));
   }
-  WriteWholeFile(game / "Images" / (creature.moniker + ".spr"), SpriteFileBytes(frames));
+  return frames;
+}
+
+std::vector<std::uint8_t> CreatureGenome(const Creature& creature) {
   const auto breed = [](int b) { return static_cast<std::uint8_t>(b); };
   // In gene order: head, body, legs, arms, tail.
   const std::vector<AppearanceGene> genes{{0, breed(creature.headBreed)},
@@ -72,9 +76,87 @@ void WriteCreatureFiles(const fs::path& game, const Creature& creature) {
                                           {2, breed(creature.legsBreed)},
                                           {3, breed(creature.armsBreed)},
                                           {4, breed(creature.bodyBreed)}};
-  WriteWholeFile(game / "Genetics" / (creature.moniker + ".gen"),
-                 GenomeFileBytes(creature.moniker, genes));
+  return GenomeFileBytes(creature.moniker, genes);
 }
+
+void WriteCreatureFiles(const fs::path& game, const Creature& creature) {
+  WriteWholeFile(game / "Images" / (creature.moniker + ".spr"),
+                 SpriteFileBytes(CreatureFrames(creature)));
+  WriteWholeFile(game / "Genetics" / (creature.moniker + ".gen"), CreatureGenome(creature));
+}
+
+// A creature exported from a game: its frames' sizes, every part's pose, layer and attachment
+// numbers, and its genome; its pictures come from the game folder's breeds.
+struct Exported {
+  std::string file;  // under the game folder
+  Creature creature;
+  std::string mother;
+  std::string father;
+  std::array<int, kPartCount + 1> poses;  // by part number
+  std::string poseString;
+  bool eyesOpen;
+  // Where the game moved one part's joint away from the installed attachment file's: the part
+  // and the shift of its own joint in every pose.
+  int shiftedPart;
+  JointPixel shift;
+};
+
+// Facing right, the far legs and arms lie under the body and the near ones over it.
+constexpr std::array<int, kPartCount + 1> kLayersFacingRight = {
+    0, 2474, 2471, 2470, 2469, 2468, 2472, 2473, 2474, 2470, 2469, 2472, 2473};
+
+void WriteExportedCreature(const fs::path& game, const Exported& exported) {
+  const Creature& creature = exported.creature;
+  ExportedCreatureSample sample;
+  sample.moniker = creature.moniker;
+  sample.mother = exported.mother;
+  sample.father = exported.father;
+  sample.genus = creature.look.species == kGrendel ? 2 : 1;
+  sample.sex = creature.look.female ? 2 : 1;
+  sample.lifeStage = creature.look.age;
+  sample.frames = CreatureFrames(creature);
+  std::size_t first = 0;
+  for (int part = 1; part <= kPartCount; ++part) {
+    ExportPart& p = sample.parts[static_cast<std::size_t>(part)];
+    p.pose = exported.poses[static_cast<std::size_t>(part)];
+    p.layer = kLayersFacingRight[static_cast<std::size_t>(part)];
+    for (std::size_t pose = 0; pose < kAttachLines; ++pose) {
+      p.joints[pose] = sample.frames.at(first + pose).joints;
+      if (part == exported.shiftedPart) {
+        p.joints[pose].at(0).x += exported.shift.x;
+        p.joints[pose].at(0).y += exported.shift.y;
+      }
+    }
+    first += static_cast<std::size_t>(PoseCount(part));
+  }
+  sample.poseString = exported.poseString;
+  sample.eyesOpen = exported.eyesOpen;
+  sample.genome = CreatureGenome(creature);
+  WriteWholeFile(game / exported.file, ExportedCreatureBytes(sample));
+}
+
+// A baby Norn that walks to the right, and an adult Grendel whose head the game set lower on
+// its neck than the installed head file does; each of breeds that differ per body region.
+const std::array<Exported, 2> kExported{{
+    {"Pip.exp",
+     {"PIP1", {kNorn, false, 0, 0}, 2, 1, 0, 2},
+     "ABCD",
+     "KT5W",
+     {0, 1, 2, 3, 0, 2, 1, 2, 2, 3, 1, 1, 2},
+     "202302302121200",
+     true,
+     0,
+     {0, 0}},
+    {"Exports/Bess.exp",
+     {"BES2", {kGrendel, true, 3, 0}, 1, 0, 2, 1},
+     "GR3N",
+     "MOSS",
+     {0, 15, 2, 2, 1, 2, 1, 2, 2, 1, 1, 2, 2},
+     "212212212101200",
+     false,
+     1,
+     {0, -3}},
+}};
 
 const std::array<Creature, 3> kCreatures{{
     {"ABCD", {kNorn, false, 3, 0}, 1, 0, 2, 1},
@@ -96,6 +178,8 @@ void WriteGame(const fs::path& game) {
     }
   }
   for (const Creature& creature : kCreatures) WriteCreatureFiles(game, creature);
+  fs::remove_all(game / "Exports");
+  for (const Exported& exported : kExported) WriteExportedCreature(game, exported);
 }
 
 }  // namespace
