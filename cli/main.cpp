@@ -1,7 +1,6 @@
 // limbrig-render: the Create command and the Save command of the window, without the window.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,6 +15,7 @@
 #include "base/message.h"
 #include "base/path_text.h"
 #include "base/sample_game_location.h"
+#include "base/system_error.h"
 #include "cli/batch.h"
 #include "cli/help_text.h"
 #include "cli/list_command.h"
@@ -100,9 +100,10 @@ int Batch(const std::vector<std::string>& args) {
   };
   const std::filesystem::path path = limbrig::base::PathFromUtf8(args[1]);
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return cannotRead(std::strerror(EISDIR));
+  if (std::filesystem::is_directory(path, error))
+    return cannotRead(limbrig::base::ErrnoText(EISDIR));
   std::ifstream file(path, std::ios::binary);
-  if (!file) return cannotRead(std::strerror(errno));
+  if (!file) return cannotRead(limbrig::base::ErrnoText(errno));
   const int status = limbrig::cli::RunBatch(file, renderer, std::cout, std::cerr);
   if (file.bad()) return cannotRead("the file could not be read to its end");
   return status;
@@ -161,7 +162,7 @@ int WithStandardOutputChecked(int status) {
   if (written || (status != 0 && status != limbrig::cli::kNothingDrawnStatus)) return status;
   // The reason is known only when this last flush is the write that failed.
   std::cerr << "limbrig-render: cannot write standard output: "
-            << (errno != 0 ? std::strerror(errno) : "the write failed") << '\n';
+            << (errno != 0 ? limbrig::base::ErrnoText(errno) : "the write failed") << '\n';
   return 1;
 }
 

@@ -5,8 +5,6 @@
 #include <set>
 #include <system_error>
 
-#include "base/message.h"
-#include "base/path_text.h"
 #include "create/create.h"
 #include "create/file_names.h"
 #include "figure/kinds.h"
@@ -41,11 +39,8 @@ std::vector<std::string> FileNamesIn(const std::optional<fs::path>& folder,
         if (kind == gamefolder::EntryKind::kFile || kind == gamefolder::EntryKind::kUnknown)
           names.emplace_back(name);
       });
-  if (error && error != std::errc::no_such_file_or_directory &&
-      error != std::errc::not_a_directory) {
-    warnings.push_back("cannot list the folder " +
-                       base::NameForMessage(base::Utf8FromPath(*folder)) + " (" + error.message() +
-                       "): the files in it are treated as missing");
+  if (std::optional<std::string> warning = gamefolder::CannotListWarning(*folder, error)) {
+    warnings.push_back(std::move(*warning));
   }
   return names;
 }

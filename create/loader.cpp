@@ -5,6 +5,7 @@
 
 #include "base/message.h"
 #include "base/path_text.h"
+#include "base/system_error.h"
 #include "create/file_names.h"
 #include "figure/compose.h"
 #include "formats/attach.h"
@@ -40,7 +41,7 @@ constexpr int kBodyRegion = 2;
 // cannot be had.
 std::string CannotRead(std::string_view kind, const fs::path& file, const std::error_code& error) {
   return "cannot read " + std::string(kind) + " file " +
-         base::NameForMessage(base::Utf8FromPath(file)) + " (" + gamefolder::ReasonOf(error) + ")";
+         base::NameForMessage(base::Utf8FromPath(file)) + " (" + base::SystemErrorText(error) + ")";
 }
 
 // Where the part's images come from: per-part files of the breed code, or one creature's own

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "base/message.h"
 #include "base/path_text.h"
+#include "base/system_error.h"
 #include "export/staging_cleanup.h"
 
 #ifdef _WIN32
@@ -283,17 +283,17 @@ WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_
   if (HoldsNul(path)) return Failure(path, kNulInName);
   Target target;
   if (const int error = FindTarget(path, target); error != 0) {
-    return Failure(path, std::strerror(error));
+    return Failure(path, base::ErrnoText(error));
   }
   if (target.exists) {
     if (const auto refusal = Refusal(target.info)) return Failure(path, *refusal);
   }
   const std::string targetName = target.file.filename().string();
   if (targetName.empty() || targetName == "." || targetName == "..") {
-    return Failure(path, std::strerror(EISDIR));
+    return Failure(path, base::ErrnoText(EISDIR));
   }
   const Descriptor folder(open(FolderOf(target.file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0) return Failure(path, std::strerror(errno));
+  if (folder.get() < 0) return Failure(path, base::ErrnoText(errno));
 
   Attempt attempt{Outcome::kUnnamedUnavailable};
   if (staging == StagingFile::kUnnamedWhereSupported) {
@@ -302,7 +302,7 @@ WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_
   if (attempt.outcome == Outcome::kUnnamedUnavailable) {
     attempt = StageAndRename(folder.get(), targetName, target, bytes, false);
   }
-  if (attempt.outcome != Outcome::kDone) return Failure(path, std::strerror(attempt.error));
+  if (attempt.outcome != Outcome::kDone) return Failure(path, base::ErrnoText(attempt.error));
   return {};
 }
 
@@ -310,26 +310,8 @@ WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_
 
 namespace {
 
-std::string Utf8(const wchar_t* wide, int length) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  if (size > 0) WideCharToMultiByte(CP_UTF8, 0, wide, length, text.data(), size, nullptr, nullptr);
-  return text;
-}
-
 std::string SystemReason(DWORD code) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::string reason =
-      length > 0 ? Utf8(buffer, static_cast<int>(length)) : "system error " + std::to_string(code);
-  LocalFree(buffer);
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                             reason.back() == '.' || reason.back() == ' ')) {
-    reason.pop_back();
-  }
-  return reason;
+  return base::SystemErrorText({static_cast<int>(code), std::system_category()});
 }
 
 bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {

@@ -1,6 +1,8 @@
 #include "gamefolder/folder_listing.h"
 
+#include "base/message.h"
 #include "base/path_text.h"
+#include "base/system_error.h"
 
 #ifndef _WIN32
 #include <dirent.h>
@@ -10,6 +12,15 @@
 namespace limbrig::gamefolder {
 
 namespace fs = std::filesystem;
+
+std::optional<std::string> CannotListWarning(const fs::path& folder, const std::error_code& error) {
+  if (!error || error == std::errc::no_such_file_or_directory ||
+      error == std::errc::not_a_directory) {
+    return std::nullopt;
+  }
+  return "cannot list the folder " + base::NameForMessage(base::Utf8FromPath(folder)) + " (" +
+         base::SystemErrorText(error) + "): the files in it are treated as missing";
+}
 
 EntryKind KindOf(const fs::file_status& status) {
   switch (status.type()) {

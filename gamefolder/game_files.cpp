@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "base/message.h"
 #include "base/path_text.h"
 
 namespace limbrig::gamefolder {
@@ -70,11 +69,6 @@ bool ChangedWithinATick(fs::file_time_type stamp) {
   constexpr auto kLongestTick = std::chrono::seconds(2);
   const fs::file_time_type now = fs::file_time_type::clock::now();
   return stamp > now - kLongestTick && stamp < now + kLongestTick;
-}
-
-// A folder that is not there (or is a file) is an ordinary miss, not worth a warning.
-bool IsAbsence(const std::error_code& error) {
-  return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
 }
 
 }  // namespace
@@ -258,12 +252,10 @@ const FolderIndex* GameFiles::IndexOf(const fs::path& folder, bool build) {
 }
 
 void GameFiles::Warn(const fs::path& folder, const std::error_code& error) {
-  if (IsAbsence(error)) return;
-  std::string warning = "cannot list the folder " +
-                        base::NameForMessage(base::Utf8FromPath(folder)) + " (" + error.message() +
-                        "): the files in it are treated as missing";
-  if (std::find(m_warnings.begin(), m_warnings.end(), warning) == m_warnings.end()) {
-    m_warnings.push_back(std::move(warning));
+  // A folder that is not there (or is a file) is an ordinary miss, not worth a warning.
+  std::optional<std::string> warning = CannotListWarning(folder, error);
+  if (warning && std::find(m_warnings.begin(), m_warnings.end(), *warning) == m_warnings.end()) {
+    m_warnings.push_back(std::move(*warning));
   }
 }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "base/path_text.h"
-
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -31,27 +29,10 @@ class ReadErrorCategory final : public std::error_category {
 #ifdef _WIN32
 std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
 
-// The text of an error as the system gives it, in UTF-8: the C++ library's own text of a
-// Windows error is in the ANSI code page, which garbles the accented letters of most languages.
-std::string MessageOf(const std::error_code& error) {
-  if (error.category() != std::system_category()) return error.message();
-  wchar_t* buffer = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(error.value()), 0, reinterpret_cast<wchar_t*>(&buffer), 0,
-      nullptr);
-  std::string text;
-  if (length > 0) text = base::Utf8FromPath(std::filesystem::path(std::wstring(buffer, length)));
-  ::LocalFree(buffer);
-  return text;
-}
-
 // One read asks for at most this much, since ReadFile counts in 32 bits.
 constexpr std::size_t kLargestRead = std::size_t{1} << 30;
 #else
 std::error_code LastError() { return {errno, std::generic_category()}; }
-
-std::string MessageOf(const std::error_code& error) { return error.message(); }
 #endif
 
 }  // namespace
@@ -59,16 +40,6 @@ std::string MessageOf(const std::error_code& error) { return error.message(); }
 std::error_code NotAnOrdinaryFile() {
   static const ReadErrorCategory category;
   return {1, category};
-}
-
-std::string ReasonOf(const std::error_code& error) {
-  std::string reason = MessageOf(error);
-  // Windows ends its messages with a full stop and a line end.
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                             reason.back() == '.' || reason.back() == ' ')) {
-    reason.pop_back();
-  }
-  return reason.empty() ? "error " + std::to_string(error.value()) : reason;
 }
 
 #ifdef _WIN32

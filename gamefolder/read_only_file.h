@@ -46,7 +46,4 @@ class ReadOnlyFile {
 // The error of a file that is there but is no ordinary file (a pipe, a device).
 std::error_code NotAnOrdinaryFile();
 
-// The reason of a failed open or read as a message shows it: "Permission denied".
-std::string ReasonOf(const std::error_code& error);
-
 }  // namespace limbrig::gamefolder

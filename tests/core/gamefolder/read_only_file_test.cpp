@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/system_error.h"
 #include "tests/core/child_process.h"
 #include "tests/support/game_folder_writer.h"
 
@@ -61,7 +62,7 @@ TEST(ReadOnlyFile, OnlyAnOrdinaryFileIsOpened) {
     ReadOnlyFile file(c.path);
     EXPECT_FALSE(file.IsOpen()) << c.path;
     EXPECT_EQ(file.Error(), c.error) << c.path;
-    EXPECT_EQ(ReasonOf(file.Error()), c.reason);
+    EXPECT_EQ(base::SystemErrorText(file.Error()), c.reason);
     std::uint8_t out[1];
     EXPECT_FALSE(file.ReadAt(0, out));
   }
@@ -74,7 +75,7 @@ TEST(ReadOnlyFile, FailedReadGivesNothingAndItsReason) {
   std::uint8_t out[8];
   EXPECT_FALSE(file.ReadAt(0, out));
   EXPECT_EQ(file.Error(), std::errc::io_error);
-  EXPECT_EQ(ReasonOf(file.Error()), "Input/output error");
+  EXPECT_EQ(base::SystemErrorText(file.Error()), "Input/output error");
 }
 
 // The descriptor that holds a lease in the test below; the signal that asks for the lease back
@@ -100,7 +101,7 @@ TEST(ReadOnlyFile, AFileUnderALeaseIsReadOnceTheLeaseIsGivenUp) {
     ReadOnlyFile file(path);
     std::uint8_t out[3] = {};
     const std::optional<std::size_t> got = file.ReadAt(0, out);
-    if (!got) return "cannot read: " + ReasonOf(file.Error());
+    if (!got) return "cannot read: " + base::SystemErrorText(file.Error());
     return std::to_string(*got) + " bytes " + std::to_string(out[0]) + std::to_string(out[2]);
   });
   std::signal(SIGIO, previous);
