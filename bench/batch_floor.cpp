@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "base/little_endian.h"
 #include "cli/render.h"
 #include "cli/render_options.h"
 #include "cli/shell_words.h"
@@ -37,21 +38,15 @@ std::uint64_t BytesThroughLine(const std::vector<std::uint8_t>& text, int line) 
   return text.size();
 }
 
-std::int32_t S32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return static_cast<std::int32_t>(std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
-                                   std::uint32_t{bytes[at + 2]} << 16 |
-                                   std::uint32_t{bytes[at + 3]} << 24);
-}
-
 // A sprite frame is its 8-byte entry, then width x height pixels from the entry's offset.
 FileRead SpriteRead(const fs::path& file, int frame) {
   const std::vector<std::uint8_t> bytes = FileBytes(file);
   const std::size_t entry = 2 + 8 * static_cast<std::size_t>(frame);
   FileRead read{file.string(), {{entry, 8}}};
   if (entry + 8 > bytes.size()) return read;
-  const auto width = static_cast<std::uint16_t>(bytes[entry + 4] | bytes[entry + 5] << 8);
-  const auto height = static_cast<std::uint16_t>(bytes[entry + 6] | bytes[entry + 7] << 8);
-  read.ranges.emplace_back(static_cast<std::uint64_t>(S32At(bytes, entry)),
+  const std::uint16_t width = base::U16At(bytes, entry + 4);
+  const std::uint16_t height = base::U16At(bytes, entry + 6);
+  read.ranges.emplace_back(static_cast<std::uint64_t>(base::S32At(bytes, entry)),
                            std::uint64_t{width} * height);
   return read;
 }

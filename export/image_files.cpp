@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/little_endian.h"
+
 namespace limbrig::exporter {
 
 namespace {
@@ -12,18 +14,15 @@ class ByteWriter {
   explicit ByteWriter(Bytes& out) : m_out(out) {}
 
   void U16(std::uint32_t value) {
-    for (int shift = 0; shift < 16; shift += 8) Byte(value >> shift);
+    base::AppendLittleEndian(m_out, static_cast<std::uint16_t>(value & 0xFFFF));
   }
-  void U32(std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) Byte(value >> shift);
-  }
+  void U32(std::uint32_t value) { base::AppendLittleEndian(m_out, value); }
   void S32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
   void Append(std::span<const std::uint8_t> bytes) {
     m_out.insert(m_out.end(), bytes.begin(), bytes.end());
   }
 
  private:
-  void Byte(std::uint32_t value) { m_out.push_back(static_cast<std::uint8_t>(value & 0xFF)); }
   Bytes& m_out;
 };
 

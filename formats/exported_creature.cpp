@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/little_endian.h"
 #include "base/message.h"
 
 namespace limbrig::formats {
@@ -143,15 +144,14 @@ class StreamReader {
 
   std::uint32_t U32(std::string_view what) {
     Need(4, what);
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | m_bytes[m_at + static_cast<std::size_t>(i)];
+    const std::uint32_t value = base::U32At(m_bytes, m_at);
     m_at += 4;
     return value;
   }
 
   std::uint16_t PeekU16(std::string_view what) const {
     Need(2, what);
-    return static_cast<std::uint16_t>(m_bytes[m_at] | m_bytes[m_at + 1] << 8);
+    return base::U16At(m_bytes, m_at);
   }
 
   std::int32_t I32(std::string_view what) { return static_cast<std::int32_t>(U32(what)); }
@@ -430,8 +430,8 @@ class ExportReader {
     std::optional<std::size_t> tagAt;
     if (size >= from + kGenomeTagBytes + kGenomeFieldBytes) {
       for (std::size_t at = size - kGenomeTagBytes - kGenomeFieldBytes + 1; at-- > from;) {
-        if (IsGenomeTag(at) &&
-            Le32(at + kGenomeTagBytes) == size - at - kGenomeTagBytes - kGenomeFieldBytes) {
+        if (IsGenomeTag(at) && base::U32At(m_bytes, at + kGenomeTagBytes) ==
+                                   size - at - kGenomeTagBytes - kGenomeFieldBytes) {
           tagAt = at;
           break;
         }
@@ -492,11 +492,6 @@ class ExportReader {
     if (m_bytes[at] != 0xFF || m_bytes[at + 1] != 0xFF) return false;
     if (m_bytes[at + 4] != kGenomeClass.size() || m_bytes[at + 5] != 0) return false;
     return std::memcmp(m_bytes.data() + at + 6, kGenomeClass.data(), kGenomeClass.size()) == 0;
-  }
-
-  std::uint64_t Le32(std::size_t at) const {
-    return std::uint64_t{m_bytes[at]} | std::uint64_t{m_bytes[at + 1]} << 8 |
-           std::uint64_t{m_bytes[at + 2]} << 16 | std::uint64_t{m_bytes[at + 3]} << 24;
   }
 
   std::span<const std::uint8_t> m_bytes;

@@ -2,22 +2,14 @@
 
 #include <utility>
 
+#include "base/little_endian.h"
+
 namespace limbrig::formats {
 
 namespace {
 
 constexpr std::uint64_t kEntrySize = 8;
 constexpr std::uint64_t kFirstEntry = 2;
-
-std::int32_t S32At(const std::uint8_t* bytes) {
-  const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
-                              std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
-  return static_cast<std::int32_t>(value);
-}
-
-std::int16_t S16At(const std::uint8_t* bytes) {
-  return static_cast<std::int16_t>(std::uint16_t(bytes[0] | bytes[1] << 8));
-}
 
 }  // namespace
 
@@ -28,10 +20,10 @@ std::optional<SpriteFrame> ReadFrame(gamefolder::ByteSource& source, int frame, 
   if (!source.Read(kFirstEntry + kEntrySize * static_cast<std::uint64_t>(frame), entry)) {
     return std::nullopt;
   }
-  const std::int32_t dataOffset = S32At(entry);
+  const std::int32_t dataOffset = base::S32At(entry);
   SpriteFrame result;
-  result.width = S16At(entry + 4);
-  result.height = S16At(entry + 6);
+  result.width = base::S16At(entry, 4);
+  result.height = base::S16At(entry, 6);
   if (dataOffset < 0 || result.width < 0 || result.height < 0) return std::nullopt;
 
   const auto count =

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "base/little_endian.h"
 #include "tests/support/game_folder_writer.h"
 
 namespace limbrig::clitest {
@@ -88,14 +89,27 @@ RunResult RunRender(const std::vector<std::string>& args, const RunOptions& opti
 
 fs::path SampleGame() { return LIMBRIG_SAMPLE_GAME; }
 
+namespace {
+
+// The bytes of a number that a file cut short does not hold fail the test, not the process.
+void CheckHolds(const Bytes& bytes, std::size_t offset, std::size_t size) {
+  if (offset > bytes.size() || size > bytes.size() - offset) {
+    throw std::out_of_range("no " + std::to_string(size) + "-byte number at " +
+                            std::to_string(offset) + " in " + std::to_string(bytes.size()) +
+                            " bytes");
+  }
+}
+
+}  // namespace
+
 std::uint32_t U32At(const Bytes& bytes, std::size_t offset) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{bytes.at(offset + i)} << (8 * i);
-  return value;
+  CheckHolds(bytes, offset, 4);
+  return base::U32At(bytes, offset);
 }
 
 std::uint16_t U16At(const Bytes& bytes, std::size_t offset) {
-  return static_cast<std::uint16_t>(bytes.at(offset) | (bytes.at(offset + 1) << 8));
+  CheckHolds(bytes, offset, 2);
+  return base::U16At(bytes, offset);
 }
 
 namespace {

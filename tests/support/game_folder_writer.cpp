@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/little_endian.h"
+
 namespace limbrig::testsupport {
 
 namespace fs = std::filesystem;
@@ -19,14 +21,6 @@ void PutLittleEndian(Bytes& bytes, std::size_t offset, std::uint32_t value, int 
 }
 
 std::size_t EntryOffset(int frame) { return 2 + 8 * static_cast<std::size_t>(frame); }
-
-std::uint32_t GetLittleEndian32(const Bytes& bytes, std::size_t offset) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    value |= static_cast<std::uint32_t>(bytes[offset + i]) << (8 * i);
-  }
-  return value;
-}
 
 std::string_view LineEndText(LineEnd lineEnd) {
   switch (lineEnd) {
@@ -180,9 +174,9 @@ void DamageFrame(Bytes& sprite, int frame, SpriteDamage damage) {
   }
   switch (damage) {
     case SpriteDamage::kPixelsPastEnd: {
-      const std::size_t width = sprite[entry + 4] | std::size_t{sprite[entry + 5]} << 8;
-      const std::size_t height = sprite[entry + 6] | std::size_t{sprite[entry + 7]} << 8;
-      const std::size_t end = GetLittleEndian32(sprite, entry) + width * height;
+      const std::size_t width = base::U16At(sprite, entry + 4);
+      const std::size_t height = base::U16At(sprite, entry + 6);
+      const std::size_t end = base::U32At(sprite, entry) + width * height;
       if (end == 0 || end > sprite.size()) {
         throw std::invalid_argument("DamageFrame: frame has no pixels to cut");
       }

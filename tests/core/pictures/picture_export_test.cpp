@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base/little_endian.h"
 #include "tests/core/message_print.h"
 #include "tests/support/game_folder_writer.h"
 #include "tests/support/gif_reader.h"
@@ -21,10 +23,8 @@ using testsupport::GameFolderBuilder;
 using testsupport::TempFolder;
 
 std::uint32_t Le(const exporter::Bytes& bytes, std::size_t at, int size) {
-  std::uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i)
-    value = value << 8 | bytes.at(at + static_cast<std::size_t>(i));
-  return value;
+  if (at + static_cast<std::size_t>(size) > bytes.size()) throw std::out_of_range("past the end");
+  return size == 2 ? base::U16At(bytes, at) : base::U32At(bytes, at);
 }
 
 std::int32_t Side(std::uint32_t value) { return static_cast<std::int32_t>(value); }
