@@ -31,12 +31,13 @@ std::optional<pictures::SheetKind> SheetOf(ExportKind kind) {
 }
 
 // The export's bytes from the core, or the message of why there are none.
-pictures::EncodedPicture Encoded(const ExportOptions& options, const figure::FigureModel& model,
-                                 gamefolder::GameFiles& files, const create::CreateRequest& request,
+pictures::EncodedPicture Encoded(const ExportOptions& options, const figure::FigureModel& picture,
+                                 const figure::PartSettings& settings, gamefolder::GameFiles& files,
+                                 const create::CreateRequest& request,
                                  std::vector<std::string>& warnings) {
   const std::optional<pictures::SheetKind> sheet = SheetOf(options.kind);
   if (!sheet) {
-    return pictures::EncodeScaledPicture(figure::CanvasOf(model), pictures::PictureFormat::kPng,
+    return pictures::EncodeScaledPicture(figure::CanvasOf(picture), pictures::PictureFormat::kPng,
                                          options.scale);
   }
   const bool animate = IsAnimation(options.kind);
@@ -47,22 +48,24 @@ pictures::EncodedPicture Encoded(const ExportOptions& options, const figure::Fig
   encoding.columns = options.columns;
   encoding.scale = options.scale;
   encoding.frameMilliseconds = options.frameMilliseconds;
-  pictures::EncodedCells cells = pictures::EncodeFigureCells(encoding, model, files, request);
+  pictures::EncodedCells cells = pictures::EncodeFigureCells(encoding, settings, files, request);
   warnings = std::move(cells.warnings);
   return cells;
 }
 
 }  // namespace
 
-ExportOutcome RunExport(const ExportOptions& options, const figure::FigureModel& model,
-                        gamefolder::GameFiles& files, const create::CreateRequest& request) {
+ExportOutcome RunExport(const ExportOptions& options, const figure::FigureModel& picture,
+                        const figure::PartSettings& settings, gamefolder::GameFiles& files,
+                        const create::CreateRequest& request) {
   ExportOutcome outcome;
   const std::optional<QString> path = ExportPathOf(options);
   if (!path) {
     outcome.message = ExportNameRefused(options);
     return outcome;
   }
-  pictures::EncodedPicture encoded = Encoded(options, model, files, request, outcome.warnings);
+  pictures::EncodedPicture encoded =
+      Encoded(options, picture, settings, files, request, outcome.warnings);
   if (encoded.message) {
     outcome.message = std::move(encoded.message);
     return outcome;

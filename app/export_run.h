@@ -22,9 +22,11 @@ struct ExportOutcome {
 // walk.png".
 base::Message ExportNameRefused(const ExportOptions& options);
 
-// Writes what `options` asks for through the core: the model's picture scaled, or a sheet or
-// animation whose every cell is a Create of `request` with the model's part settings.
-ExportOutcome RunExport(const ExportOptions& options, const figure::FigureModel& model,
-                        gamefolder::GameFiles& files, const create::CreateRequest& request);
+// Writes what `options` asks for through the core: the canvas of `picture` scaled, or a sheet
+// or animation whose every cell is a Create of `request` with the part settings `settings`:
+// those the picture was drawn with, not what the controls hold since.
+ExportOutcome RunExport(const ExportOptions& options, const figure::FigureModel& picture,
+                        const figure::PartSettings& settings, gamefolder::GameFiles& files,
+                        const create::CreateRequest& request);
 
 }  // namespace limbrig::app

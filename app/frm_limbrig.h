@@ -82,6 +82,7 @@ class FrmLimbrig : public QMainWindow {
   template <typename Command>
   QAction* AddItem(QMenu* menu, const char* name, const QString& text, Command command,
                    const QKeySequence& keys = {}, Needs needs = Needs::kNothing);
+  static QKeySequence ExportKeys();
 
   // Keys, the focus and dropped folders (frm_limbrig_keys.cpp, frm_limbrig_drops.cpp).
   void BuildKeys();
@@ -136,6 +137,11 @@ class FrmLimbrig : public QMainWindow {
   bool m_created = false;       // a Create has passed its checks, so there is a canvas to save
   QString m_lastSaveFolder;     // where the next save dialog opens; the working folder until then
   create::LoadRecord m_record;  // the last Create's files and joints
+  // What the last Create drew the picture from; sheets and animations draw their cells from it.
+  struct Drawn {
+    figure::PartSettings settings;
+    create::CreateRequest request;
+  } m_drawn;
   std::vector<std::string> m_warnings;  // the last Create's damaged files
   RecentFolders m_recentFolders;
   QString m_lastExportFolder;

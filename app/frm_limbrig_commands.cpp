@@ -94,9 +94,11 @@ create::CreateRequest FrmLimbrig::CurrentRequest() const {
 }
 
 void FrmLimbrig::RunCreate() {
-  create::CreateResult result = create::RunCreate(m_model, m_files, CurrentRequest());
+  const create::CreateRequest request = CurrentRequest();
+  create::CreateResult result = create::RunCreate(m_model, m_files, request);
   if (result.refillPartValues) ShowPartValues();
   if (result.checksPassed) {
+    m_drawn = {m_model.Settings(), request};
     m_record = std::move(result.record);
     ShowWarnings(result.warnings);
     if (!result.message) RememberFolder(TxtCreaturesPath->text());

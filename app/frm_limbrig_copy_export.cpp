@@ -24,7 +24,8 @@ void FrmLimbrig::ExportPicture() {
   const std::optional<ExportOptions> options = m_dialogs->AskExport(this, start);
   if (!options) return;
   m_lastExportFolder = QFileInfo(options->path).absolutePath();
-  const ExportOutcome outcome = RunExport(*options, m_model, m_files, CurrentRequest());
+  const ExportOutcome outcome =
+      RunExport(*options, m_model, m_drawn.settings, m_files, m_drawn.request);
   if (!outcome.warnings.empty()) ShowWarnings(outcome.warnings);
   if (outcome.message) m_dialogs->ShowMessage(this, *outcome.message);
   StoreSettings();

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,6 +42,32 @@ bool FrmLimbrig::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-bool FrmLimbrig::FilterTextBoxKey(QLineEdit* /*box*/, QEvent* /*event*/) { return false; }
+bool FrmLimbrig::FilterTextBoxKey(QLineEdit* box, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+      // A text box claims Ctrl+C for its selection and Ctrl+E for moving to the line's end;
+      // with nothing selected Ctrl+C copies the picture, and Ctrl+E always opens Export. The
+      // box then never sees the key, and the window's shortcut runs.
+      auto* key = static_cast<QKeyEvent*>(event);
+      const bool copy = key->matches(QKeySequence::Copy) && !box->hasSelectedText();
+      const bool exportKey = QKeySequence(key->keyCombination()) == ExportKeys();
+      if (!copy && !exportKey) return false;
+      event->ignore();
+      return true;
+    }
+    case QEvent::FocusOut: {
+      // A number or path longer than its box shows from its start once the box is left, so a
+      // minus sign or a drive letter stays in sight. A menu or another program taking the
+      // focus for a while keeps the selection and the place.
+      const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+        box->setCursorPosition(0);
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
 
 }  // namespace limbrig::app

@@ -41,6 +41,8 @@ QAction* FrmLimbrig::AddItem(QMenu* menu, const char* name, const QString& text,
   return item;
 }
 
+QKeySequence FrmLimbrig::ExportKeys() { return QKeySequence(Qt::CTRL | Qt::Key_E); }
+
 void FrmLimbrig::BuildMenus() {
   QMenuBar* bar = menuBar();
   // A desktop's global menu would take the classic bar out of the window and leave its corners
@@ -61,8 +63,8 @@ void FrmLimbrig::BuildMenus() {
           Needs::kPicture);
   AddItem(MnuFile, "MnuCopyPicture", tr("Co&py Picture"), &FrmLimbrig::CopyPicture,
           QKeySequence::Copy, Needs::kPicture);
-  AddItem(MnuFile, "MnuExport", tr("&Export…"), &FrmLimbrig::ExportPicture,
-          QKeySequence(QStringLiteral("Ctrl+E")), Needs::kPicture);
+  AddItem(MnuFile, "MnuExport", tr("&Export…"), &FrmLimbrig::ExportPicture, ExportKeys(),
+          Needs::kPicture);
   MnuFile->addSeparator();
   AddItem(MnuFile, "MnuQuit", tr("&Quit"), &QWidget::close, QKeySequence(QStringLiteral("Ctrl+Q")));
 

@@ -1,6 +1,7 @@
 // What the window does as a desktop program: keys, dropped folders, the settings it remembers,
 // the warnings it shows without interrupting, and the dark palette.
 
+#include <QClipboard>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -51,6 +52,41 @@ TEST_F(DesktopTest, KeysRunCreatePressButtonsAndReachTheMenus) {
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->activeAction(), Find<QMenu>("MnuFile")->menuAction());
   Find<QMenu>("MnuFile")->close();
+}
+
+TEST_F(DesktopTest, CtrlCAndCtrlEReachThePictureFromATextBox) {
+  m_window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+  Click("BtnCreate");
+  const QSize picture(Model().PicWidth, Model().PicHeight);
+  // Typed a breed, pressed F5, then Ctrl+C: the box has the focus and nothing selected.
+  TypeInto("TxtFilename", "2");
+  QTest::keyClick(m_window.get(), Qt::Key_F5);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(Box("TxtFilename"), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->image().size(), picture);
+  EXPECT_EQ(Box("TxtFilename")->text(), "2");
+
+  // With text selected the box copies its text, as a text box does.
+  TypeInto("TxtCreaturesPath", "C:\\Games");
+  Box("TxtCreaturesPath")->setSelection(3, 5);
+  QTest::keyClick(Box("TxtCreaturesPath"), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "Games");
+  EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+
+  // Ctrl+E opens Export from a box, with a selection or without.
+  for (const bool selected : {true, false}) {
+    m_scripted->exportAnswers.push_back(std::nullopt);
+    Box("TxtXadj")->setFocus();
+    if (selected)
+      Box("TxtXadj")->selectAll();
+    else
+      Box("TxtXadj")->deselect();
+    QTest::keyClick(Box("TxtXadj"), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(m_scripted->exportAnswers.empty()) << "selected " << selected;
+    m_scripted->exportAnswers.clear();
+  }
+  EXPECT_EQ(m_scripted->exportStarts.size(), 2u);
 }
 
 TEST_F(DesktopTest, ADroppedFolderFillsGamePath) {

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/export_run.h"
 #include "cli/render.h"
 #include "export/palette.h"
 #include "tests/app/conveniences_fixture.h"
@@ -185,6 +186,43 @@ TEST_F(FileMenuTest, ExportWritesScaledPicturesSheetsAndAnimations) {
   ASSERT_EQ(m_dialogs->messages.size(), 1u);
   EXPECT_EQ(m_dialogs->messages[0].text, "Name the file .gif: walk.png");
   EXPECT_FALSE(fs::exists(m_out / "walk.png"));
+}
+
+TEST_F(FileMenuTest, SheetsAndAnimationsDrawWhatTheLastCreateDrewNotWhatWasTypedSince) {
+  Click("BtnCreate");
+  const ExportKind kinds[] = {ExportKind::kPoseSheet, ExportKind::kHeadSheet,
+                              ExportKind::kPoseAnimation};
+  const auto exportAll = [&](const std::string& prefix) {
+    for (const ExportKind kind : kinds) {
+      m_scripted->exportAnswers.push_back(
+          ExportOptions{kind, 1, 0, 120, OutPath(prefix + std::to_string(static_cast<int>(kind)))});
+      Find<QAction>("MnuExport")->trigger();
+    }
+  };
+  exportAll("created-");
+  // Changed without a Create: another sex, breed and game folder, and a head moved aside.
+  Find<QRadioButton>("OptFemale")->setChecked(true);
+  TypeInto("TxtFilename", "7");
+  ReplaceText("TxtCreaturesPath", MissingGamePath(m_temp));
+  SelectPart(figure::kHead);
+  TypeInto("TxtXadj", "40");
+  ASSERT_EQ(Model().PartXadj[figure::kHead], 40);
+  exportAll("typed-");
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+  for (const ExportKind kind : kinds) {
+    const std::string name = std::to_string(static_cast<int>(kind));
+    SCOPED_TRACE(name);
+    const Bytes created =
+        ReadBytes(m_out / ("created-" + name + (IsAnimation(kind) ? ".gif" : ".png")));
+    EXPECT_FALSE(created.empty());
+    EXPECT_TRUE(created ==
+                ReadBytes(m_out / ("typed-" + name + (IsAnimation(kind) ? ".gif" : ".png"))));
+  }
+  // A Create takes what was typed.
+  ReplaceText("TxtCreaturesPath", QString::fromStdString(m_game.GamePath()));
+  Click("BtnCreate");
+  exportAll("again-");
+  EXPECT_FALSE(ReadBytes(m_out / "again-1.png") == ReadBytes(m_out / "created-1.png"));
 }
 
 TEST_F(FileMenuTest, AnExportThatDrawsNothingIsWhatTheRendererWrites) {

@@ -50,6 +50,17 @@ class ScaledScreenTest : public WindowTest {
     return QStringLiteral("(%1,%2)  Color %3").arg(x).arg(y).arg(Model().PicData[at]);
   }
 
+  // The box holds `text` and shows it from its left margin: nothing of it is scrolled out on
+  // the left.
+  void ExpectShownFromStart(const char* box, const QString& text) const {
+    QLineEdit* edit = Box(box);
+    EXPECT_EQ(edit->text(), text) << box;
+    EXPECT_EQ(edit->cursorPosition(), 0) << box;
+    edit->repaint();
+    const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_LT(std::abs(cursor.left()), edit->width() / 4) << box << " at ratio " << Ratio();
+  }
+
   int m_time = 0;
 };
 
@@ -143,15 +154,25 @@ TEST_F(ScaledScreenTest, RefilledBoxesShowLongNegativeNumbersFromTheirSign) {
   Find<QComboBox>("CboPart")->setFocus();
   SelectPart(figure::kLeftArm);
   QApplication::processEvents();
-  for (const auto& [box, text] : values) {
-    QLineEdit* edit = Box(box);
-    EXPECT_EQ(edit->text(), text) << box;
-    EXPECT_EQ(edit->cursorPosition(), 0) << box;
-    // The text starts at the box's left margin: nothing of it is scrolled out on the left.
-    edit->repaint();
-    const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    EXPECT_LT(std::abs(cursor.left()), edit->width() / 4) << box << " at ratio " << Ratio();
-  }
+  for (const auto& [box, text] : values) ExpectShownFromStart(box, text);
+}
+
+TEST_F(ScaledScreenTest, ABoxThatLosesTheFocusShowsItsTextFromTheSign) {
+  // Typed into the narrow adjust boxes, then left by Tab or by a click on Create: the text is
+  // longer than the box, and the minus sign must not stay scrolled out on the left.
+  m_window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+  SelectPart(figure::kLeftArm);
+  SetUpdate(true);
+  TypeInto("TxtXadj", "-12345");
+  QTest::keyClick(Box("TxtXadj"), Qt::Key_Tab);
+  TypeInto("TxtYadj", "-23456");
+  QTest::mouseClick(Find<QPushButton>("BtnCreate"), Qt::LeftButton);
+  ASSERT_NE(QApplication::focusWidget(), Box("TxtYadj"));
+  ExpectShownFromStart("TxtXadj", "-12345");
+  ExpectShownFromStart("TxtYadj", "-23456");
+  EXPECT_EQ(Model().PartXadj[figure::kLeftArm], -12345);
+  EXPECT_EQ(Model().PartYadj[figure::kLeftArm], -23456);
 }
 
 TEST_F(ScaledScreenTest, TheBoxBeingTypedInKeepsTakingKeysAfterARefill) {
