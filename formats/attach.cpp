@@ -53,9 +53,9 @@ class LineEnds {
 constexpr std::size_t kFirstReadPiece = 4 * 1024;
 constexpr std::size_t kLargestReadPiece = 1024 * 1024;
 
-// A value is read from the start of its token: an optional minus sign and digits; anything
-// else ends it, and no digits read as 0. Values beyond the 16-bit range are held at its ends.
-std::int32_t ReadValue(std::string_view token) {
+}  // namespace
+
+std::int32_t ReadAttachValue(std::string_view token) {
   std::size_t i = 0;
   const bool hasSign = !token.empty() && (token[0] == '-' || token[0] == '+');
   if (hasSign) i = 1;
@@ -69,8 +69,6 @@ std::int32_t ReadValue(std::string_view token) {
   return std::clamp<std::int32_t>(value, std::numeric_limits<std::int16_t>::min(),
                                   std::numeric_limits<std::int16_t>::max());
 }
-
-}  // namespace
 
 AttachLineFinder::AttachLineFinder(int index) : m_index(index), m_done(index < 0) {}
 
@@ -148,10 +146,10 @@ std::optional<Point> NextPair(std::string_view& rest) {
     return std::nullopt;
   }
   Point point;
-  point.x = ReadValue(rest.substr(0, space));
+  point.x = ReadAttachValue(rest.substr(0, space));
   rest = TrimSpaces(rest.substr(space + 1));
   const std::size_t next = rest.find(' ');
-  point.y = ReadValue(rest.substr(0, next));
+  point.y = ReadAttachValue(rest.substr(0, next));
   rest = next == std::string_view::npos ? std::string_view{} : TrimSpaces(rest.substr(next + 1));
   return point;
 }

@@ -52,6 +52,10 @@ std::string AttachLineOf(std::string_view text, int index);
 // be read gives an empty line and sets `error` to the reason; otherwise `error` is cleared.
 std::string ReadAttachLine(const std::filesystem::path& file, int index, std::error_code& error);
 
+// A value of a line read from the start of its word: an optional sign and digits; anything else
+// ends it, and no digits read as 0. Values beyond the 16-bit range are held at its ends.
+std::int32_t ReadAttachValue(std::string_view word);
+
 // Takes the next (x, y) pair off `rest`, a trimmed line. A value without a partner ends the
 // pairs: it returns nothing and leaves `rest` empty.
 std::optional<Point> NextPair(std::string_view& rest);
