@@ -134,9 +134,10 @@ CreateResult RunCreate(figure::FigureModel& model, gamefolder::GameFiles& files,
   const gamefolder::GameFiles::Pass pass(files);
   LoadReport report =
       prepared.size() == 3
-          ? LoadBreed(model, files, request.gamePath, prepared)
+          ? LoadBreed(model, files, request.gamePath, prepared, request.attachEdits.get())
           : LoadMoniker(model, files, request.gamePath, prepared,
-                        figure::CodePrefix(request.female, request.species, request.age));
+                        figure::CodePrefix(request.female, request.species, request.age),
+                        request.attachEdits.get());
   result.message = std::move(report.message);
   result.warnings = std::move(report.warnings);
   result.record = std::move(report.record);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/message.h"
+#include "create/attach_edits.h"
 #include "create/load_record.h"
 #include "figure/model.h"
 #include "gamefolder/game_files.h"
@@ -20,6 +22,8 @@ struct CreateRequest {
   int species = 0;  // 0 Norn, 1 Grendel, 2 and 3 undefined
   int age = 3;      // one of figure::kAges
   std::string gamePath;
+  // Points changed in the joint editor and not yet saved, which the load lays over the files.
+  std::shared_ptr<const AttachEdits> attachEdits;
 };
 
 struct CreateResult {

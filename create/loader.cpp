@@ -9,6 +9,7 @@
 #include "create/file_names.h"
 #include "figure/compose.h"
 #include "formats/attach.h"
+#include "formats/attach_edit.h"
 #include "formats/genome.h"
 #include "formats/sprite.h"
 #include "gamefolder/read_only_file.h"
@@ -52,8 +53,9 @@ struct ImageSource {
 
 class LoadRun {
  public:
-  LoadRun(figure::FigureModel& model, gamefolder::GameFiles& files, std::string_view gamePath)
-      : m_model(model), m_files(files), m_gamePath(gamePath) {}
+  LoadRun(figure::FigureModel& model, gamefolder::GameFiles& files, std::string_view gamePath,
+          const AttachEdits* edits)
+      : m_model(model), m_files(files), m_gamePath(gamePath), m_edits(edits) {}
 
   LoadReport& report() { return m_report; }
 
@@ -147,12 +149,14 @@ class LoadRun {
     return false;
   }
 
-  // The attachment line of the part's pose; a file that cannot be read gives an empty line,
-  // which places nothing on the part, and a warning.
+  // The attachment line of the part's pose, with the points the joint editor changed in it; a
+  // file that cannot be read gives an empty line, which places nothing on the part, and a
+  // warning.
   std::string ReadLine(const fs::path& file, int part) {
     std::error_code error;
-    std::string line =
-        formats::ReadAttachLine(file, AttachLineIndex(part, m_model.PartPose[part]), error);
+    const int index = AttachLineIndex(part, m_model.PartPose[part]);
+    std::string line = formats::ReadAttachLine(file, index, error);
+    if (!error) ApplyEdits(file, index, line);
     if (error) {
       const std::string lost =
           part == figure::kBody
@@ -161,6 +165,18 @@ class LoadRun {
       m_report.warnings.push_back(CannotRead("attachment", file, error) + ": " + lost);
     }
     return line;
+  }
+
+  void ApplyEdits(const fs::path& file, int index, std::string& line) const {
+    if (m_edits == nullptr) return;
+    const auto edited = m_edits->find({file, index});
+    if (edited == m_edits->end()) return;
+    std::vector<formats::PairChange> changes;
+    for (const auto& [pair, to] : edited->second) changes.push_back({pair, to});
+    // A line that no longer holds the changed pairs reads as the file has it.
+    if (std::optional<std::string> rewritten = formats::RewriteLinePairs(line, changes)) {
+      line = std::move(*rewritten);
+    }
   }
 
   // Places one part so that its own joint lands on `at`, reads its image, and goes on down its
@@ -192,14 +208,16 @@ class LoadRun {
   figure::FigureModel& m_model;
   gamefolder::GameFiles& m_files;
   std::string m_gamePath;
+  const AttachEdits* m_edits;  // none: the files as they are
   LoadReport m_report;
 };
 
 }  // namespace
 
 LoadReport LoadBreed(figure::FigureModel& model, gamefolder::GameFiles& files,
-                     std::string_view gamePath, std::string_view breedCode) {
-  LoadRun run(model, files, gamePath);
+                     std::string_view gamePath, std::string_view breedCode,
+                     const AttachEdits* edits) {
+  LoadRun run(model, files, gamePath, edits);
   if (!run.CheckPath()) return run.report();
   const std::string code(breedCode);
   run.LoadFigure(ImageSource{}, [&](int) { return code; });
@@ -208,8 +226,8 @@ LoadReport LoadBreed(figure::FigureModel& model, gamefolder::GameFiles& files,
 
 LoadReport LoadMoniker(figure::FigureModel& model, gamefolder::GameFiles& files,
                        std::string_view gamePath, std::string_view moniker,
-                       std::string_view codePrefix) {
-  LoadRun run(model, files, gamePath);
+                       std::string_view codePrefix, const AttachEdits* edits) {
+  LoadRun run(model, files, gamePath, edits);
   if (!run.CheckPath()) return run.report();
   const std::optional<fs::path> sprites =
       run.FindCreatureFile(CreatureSpriteFileName(gamePath, moniker));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/message.h"
+#include "create/attach_edits.h"
 #include "create/load_record.h"
 #include "figure/model.h"
 #include "gamefolder/game_files.h"
@@ -25,14 +26,16 @@ struct LoadReport {
 
 // Fills the per-part tables from the per-part files of one breed code, part by part down each
 // chain. A missing file ends only the branch that needs it; parts not reached keep their values.
+// The points of `edits` take the place of those the attachment files give.
 LoadReport LoadBreed(figure::FigureModel& model, gamefolder::GameFiles& files,
-                     std::string_view gamePath, std::string_view breedCode);
+                     std::string_view gamePath, std::string_view breedCode,
+                     const AttachEdits* edits = nullptr);
 
 // Fills the per-part tables for one creature: joining points from the breed of each body region
 // (read from its genome), every image from the creature's own sprite file.
 LoadReport LoadMoniker(figure::FigureModel& model, gamefolder::GameFiles& files,
                        std::string_view gamePath, std::string_view moniker,
-                       std::string_view codePrefix);
+                       std::string_view codePrefix, const AttachEdits* edits = nullptr);
 
 // The two messages of a moniker load.
 base::Message NoSpritesMessage();
