@@ -5,8 +5,6 @@
 #include <limits>
 #include <vector>
 
-#include "gamefolder/read_only_file.h"
-
 namespace limbrig::formats {
 
 namespace {
@@ -114,27 +112,30 @@ std::string AttachLineOf(std::string_view text, int index) {
   return std::string(finder.Line());
 }
 
-std::string ReadAttachLine(const std::filesystem::path& file, int index, std::error_code& error) {
-  error.clear();
-  gamefolder::ReadOnlyFile in(file);
-  if (!in.IsOpen()) {
-    error = in.Error();
-    return {};
-  }
+std::optional<std::string> ReadAttachLine(gamefolder::ByteSource& source, int index) {
   AttachLineFinder finder(index);
   std::vector<std::uint8_t> piece(kFirstReadPiece);
   for (std::uint64_t offset = 0;;) {
-    const std::optional<std::size_t> got = in.ReadAt(offset, piece);
-    if (!got) {
-      error = in.Error();
-      return {};
-    }
+    const std::optional<std::size_t> got = source.ReadSome(offset, piece);
+    if (!got) return std::nullopt;
     if (*got == 0) break;
     if (!finder.Feed({reinterpret_cast<const char*>(piece.data()), *got})) break;
     offset += *got;
     piece.resize(std::min(piece.size() * 2, kLargestReadPiece));
   }
   return std::string(finder.Line());
+}
+
+std::string ReadAttachLine(const std::filesystem::path& file, int index, std::error_code& error) {
+  error.clear();
+  gamefolder::FileSource source(file);
+  std::optional<std::string> line;
+  if (source.IsOpen()) line = ReadAttachLine(source, index);
+  if (!line) {
+    error = source.Error();
+    return {};
+  }
+  return std::move(*line);
 }
 
 std::optional<Point> NextPair(std::string_view& rest) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "gamefolder/byte_source.h"
+
 namespace limbrig::formats {
 
 struct Point {
@@ -48,8 +50,12 @@ class AttachLineFinder {
 // Line `index` of an attachment file's whole text (as AttachLineFinder finds it).
 std::string AttachLineOf(std::string_view text, int index);
 
-// Reads the file up to line `index` (counted from 0) and returns that line. A file that cannot
-// be read gives an empty line and sets `error` to the reason; otherwise `error` is cleared.
+// Reads `source` in pieces up to line `index` (counted from 0) and returns that line; nothing
+// when a read fails.
+std::optional<std::string> ReadAttachLine(gamefolder::ByteSource& source, int index);
+
+// The same line read from a file. A file that cannot be read gives an empty line and sets
+// `error` to the reason; otherwise `error` is cleared.
 std::string ReadAttachLine(const std::filesystem::path& file, int index, std::error_code& error);
 
 // A value of a line read from the start of its word: an optional sign and digits; anything else

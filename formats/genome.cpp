@@ -5,8 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "gamefolder/read_only_file.h"
-
 namespace limbrig::formats {
 
 namespace {
@@ -75,14 +73,8 @@ RegionCodes ReadRegionBreeds(std::span<const std::uint8_t> genome, std::string_v
   return search.Codes(prefix);
 }
 
-RegionCodes ReadGenomeFile(const std::filesystem::path& file, std::string_view prefix,
-                           std::error_code& error) {
-  error.clear();
-  gamefolder::ReadOnlyFile in(file);
-  if (!in.IsOpen()) {
-    error = in.Error();
-    return RegionBreedSearch{}.Codes(prefix);
-  }
+std::optional<RegionCodes> ReadRegionBreeds(gamefolder::ByteSource& source,
+                                            std::string_view prefix) {
   RegionBreedSearch search;
   std::vector<std::uint8_t> piece(kFirstGenomePiece);
   constexpr std::size_t kOverlap = RegionBreedSearch::kGeneBytes - 1;
@@ -90,11 +82,8 @@ RegionCodes ReadGenomeFile(const std::filesystem::path& file, std::string_view p
   // the genes that start there were cut by that end and are looked at now.
   std::size_t kept = 0;
   for (std::uint64_t offset = 0; !search.Complete();) {
-    const std::optional<std::size_t> got = in.ReadAt(offset, std::span(piece).subspan(kept));
-    if (!got) {
-      error = in.Error();
-      return RegionBreedSearch{}.Codes(prefix);
-    }
+    const std::optional<std::size_t> got = source.ReadSome(offset, std::span(piece).subspan(kept));
+    if (!got) return std::nullopt;
     if (*got == 0) break;
     offset += *got;
     const std::size_t filled = kept + *got;
@@ -104,6 +93,19 @@ RegionCodes ReadGenomeFile(const std::filesystem::path& file, std::string_view p
     piece.resize(std::min(piece.size() * 2, kLargestGenomePiece));
   }
   return search.Codes(prefix);
+}
+
+RegionCodes ReadGenomeFile(const std::filesystem::path& file, std::string_view prefix,
+                           std::error_code& error) {
+  error.clear();
+  gamefolder::FileSource source(file);
+  std::optional<RegionCodes> codes;
+  if (source.IsOpen()) codes = ReadRegionBreeds(source, prefix);
+  if (!codes) {
+    error = source.Error();
+    return RegionBreedSearch{}.Codes(prefix);
+  }
+  return std::move(*codes);
 }
 
 }  // namespace limbrig::formats

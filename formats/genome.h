@@ -4,10 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "gamefolder/byte_source.h"
 
 namespace limbrig::formats {
 
@@ -48,6 +51,10 @@ RegionCodes ReadRegionBreeds(std::span<const std::uint8_t> genome, std::string_v
 // the search stops early once every region has its gene.
 inline constexpr std::size_t kFirstGenomePiece = 64 * 1024;
 inline constexpr std::size_t kLargestGenomePiece = 1024 * 1024;
+
+// The same codes read from `source` in those pieces; nothing when a read fails.
+std::optional<RegionCodes> ReadRegionBreeds(gamefolder::ByteSource& source,
+                                            std::string_view prefix);
 
 // The same codes read from a genome file. A file that cannot be read gives every region breed
 // "0" and sets `error` to the reason; otherwise `error` is cleared.

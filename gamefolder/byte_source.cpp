@@ -1,18 +1,16 @@
 #include "gamefolder/byte_source.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace limbrig::gamefolder {
 
-bool MemorySource::Read(std::uint64_t offset, std::span<std::uint8_t> out) {
-  if (offset > m_bytes.size() || out.size() > m_bytes.size() - offset) return false;
-  if (!out.empty()) std::memcpy(out.data(), m_bytes.data() + offset, out.size());
-  return true;
-}
-
-bool FileSource::Read(std::uint64_t offset, std::span<std::uint8_t> out) {
-  const std::optional<std::size_t> got = m_file.ReadAt(offset, out);
-  return got && *got == out.size();
+std::optional<std::size_t> MemorySource::ReadSome(std::uint64_t offset,
+                                                  std::span<std::uint8_t> out) {
+  if (offset >= m_bytes.size()) return 0;
+  const std::size_t count = std::min(out.size(), m_bytes.size() - static_cast<std::size_t>(offset));
+  if (count > 0) std::memcpy(out.data(), m_bytes.data() + offset, count);
+  return count;
 }
 
 }  // namespace limbrig::gamefolder

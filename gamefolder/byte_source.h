@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <system_error>
 
@@ -10,21 +12,34 @@
 namespace limbrig::gamefolder {
 
 // Random access to the bytes of a game file, so a reader takes only the bytes it needs: a frame
-// of a sprite file without the whole file. Readers are written against it, so tests feed them
-// memory and the loaders feed them files.
+// of a sprite file without the whole file, the first lines of an attachment file. Every reader
+// of the game's files is written against it, so tests feed them memory and the loaders feed them
+// files.
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
+
+  // How many bytes there are: for a file, its length when it was opened (0 for files that do
+  // not tell, such as those of /proc; ReadSome reads them to their end all the same).
   virtual std::uint64_t Size() const = 0;
+
+  // Fills `out` from `offset` on and returns how many bytes that took, fewer than asked only
+  // where the bytes end; nothing when the read fails.
+  virtual std::optional<std::size_t> ReadSome(std::uint64_t offset,
+                                              std::span<std::uint8_t> out) = 0;
+
   // Fills `out` from `offset`; false if the bytes are not all there.
-  virtual bool Read(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
+  bool Read(std::uint64_t offset, std::span<std::uint8_t> out) {
+    const std::optional<std::size_t> got = ReadSome(offset, out);
+    return got && *got == out.size();
+  }
 };
 
 class MemorySource final : public ByteSource {
  public:
   explicit MemorySource(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
   std::uint64_t Size() const override { return m_bytes.size(); }
-  bool Read(std::uint64_t offset, std::span<std::uint8_t> out) override;
+  std::optional<std::size_t> ReadSome(std::uint64_t offset, std::span<std::uint8_t> out) override;
 
  private:
   std::span<const std::uint8_t> m_bytes;
@@ -39,7 +54,9 @@ class FileSource final : public ByteSource {
   const std::error_code& Error() const { return m_file.Error(); }
   bool IsOpen() const { return m_file.IsOpen(); }
   std::uint64_t Size() const override { return m_file.Size(); }
-  bool Read(std::uint64_t offset, std::span<std::uint8_t> out) override;
+  std::optional<std::size_t> ReadSome(std::uint64_t offset, std::span<std::uint8_t> out) override {
+    return m_file.ReadAt(offset, out);
+  }
 
  private:
   ReadOnlyFile m_file;

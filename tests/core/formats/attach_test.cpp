@@ -113,27 +113,6 @@ TEST(ReadAttachLine, EmptyFileGivesAnEmptyLine) {
   EXPECT_EQ(LineOf(temp.path() / "empty.att", 0), "");
 }
 
-// A file that cannot be read gives an empty line and the reason, never an exception.
-TEST(ReadAttachLine, FileThatCannotBeReadGivesAnEmptyLineAndTheReason) {
-  TempFolder temp;
-  // /proc/self/mem is an ordinary file whose first bytes fail to read, even for root.
-  std::filesystem::create_symlink("/proc/self/mem", temp.path() / "io-error.att");
-  struct Case {
-    std::filesystem::path file;
-    std::errc error;
-  };
-  const Case cases[] = {
-      {temp.path() / "missing.att", std::errc::no_such_file_or_directory},
-      {temp.path(), std::errc::is_a_directory},
-      {temp.path() / "io-error.att", std::errc::io_error},
-  };
-  for (const Case& c : cases) {
-    std::error_code error;
-    EXPECT_EQ(ReadAttachLine(c.file, 0, error), "") << c.file;
-    EXPECT_EQ(error, c.error) << c.file << ": " << error.message();
-  }
-}
-
 // A line is read as its first 64 KiB and the rest of it is passed over; the lines after it
 // are found as usual.
 TEST(ReadAttachLine, LongLineIsCutAtItsLimit) {

@@ -254,9 +254,9 @@ TEST(ReadExportedCreature, DamagedCopiesAreRefusedSayingWhatAndWhere) {
 class HugeSource final : public gamefolder::ByteSource {
  public:
   std::uint64_t Size() const override { return std::uint64_t{1} << 40; }
-  bool Read(std::uint64_t, std::span<std::uint8_t>) override {
+  std::optional<std::size_t> ReadSome(std::uint64_t, std::span<std::uint8_t>) override {
     ADD_FAILURE() << "a huge file was read";
-    return false;
+    return std::nullopt;
   }
 };
 

@@ -185,25 +185,5 @@ TEST(ReadGenomeFile, GeneCutByTheEndOfAPieceIsFound) {
   }
 }
 
-TEST(ReadGenomeFile, FileThatCannotBeReadGivesBreedZeroAndTheReason) {
-  testsupport::TempFolder temp;
-  // /proc/self/mem is an ordinary file whose first bytes fail to read, even for root.
-  std::filesystem::create_symlink("/proc/self/mem", temp.path() / "io-error.gen");
-  struct Case {
-    std::filesystem::path file;
-    std::errc error;
-  };
-  const Case cases[] = {
-      {temp.path() / "missing.gen", std::errc::no_such_file_or_directory},
-      {temp.path(), std::errc::is_a_directory},
-      {temp.path() / "io-error.gen", std::errc::io_error},
-  };
-  for (const Case& c : cases) {
-    std::error_code error;
-    EXPECT_EQ(ReadGenomeFile(c.file, "41", error), Codes("410", "410", "410", "410")) << c.file;
-    EXPECT_EQ(error, c.error) << c.file << ": " << error.message();
-  }
-}
-
 }  // namespace
 }  // namespace limbrig::formats

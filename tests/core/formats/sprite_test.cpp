@@ -42,9 +42,9 @@ class CountingSource final : public gamefolder::ByteSource {
  public:
   explicit CountingSource(const Bytes& bytes) : m_inner(bytes) {}
   std::uint64_t Size() const override { return m_inner.Size(); }
-  bool Read(std::uint64_t offset, std::span<std::uint8_t> out) override {
+  std::optional<std::size_t> ReadSome(std::uint64_t offset, std::span<std::uint8_t> out) override {
     m_bytesRead += out.size();
-    return m_inner.Read(offset, out);
+    return m_inner.ReadSome(offset, out);
   }
   std::uint64_t bytesRead() const { return m_bytesRead; }
 
@@ -175,6 +175,11 @@ TEST(MemorySource, RefusesReadsPastTheEnd) {
   EXPECT_FALSE(source.Read(5, out));
   EXPECT_FALSE(source.Read(std::numeric_limits<std::uint64_t>::max(), out));
   EXPECT_TRUE(source.Read(4, std::span<std::uint8_t>{}));
+  // ReadSome gives what there is.
+  EXPECT_EQ(source.ReadSome(3, out), 1u);
+  EXPECT_EQ(out[0], 4);
+  EXPECT_EQ(source.ReadSome(4, out), 0u);
+  EXPECT_EQ(source.ReadSome(std::numeric_limits<std::uint64_t>::max(), out), 0u);
 }
 
 TEST(ReadSpriteFrameFile, ReadsAFrameOfARealFile) {
@@ -186,34 +191,17 @@ TEST(ReadSpriteFrameFile, ReadsAFrameOfARealFile) {
   EXPECT_THAT(Picture(read.frame->pixels, 2), ElementsAre("78"));
 }
 
-// A file that cannot be read is told apart from a damaged frame by its reason.
-TEST(ReadSpriteFrameFile, FileThatCannotBeReadGivesTheReason) {
+// A damaged frame is told apart from a file that cannot be read (unreadable_files_test.cpp) by
+// its empty reason.
+TEST(ReadSpriteFrameFile, DamagedFrameGivesNoFrameAndNoReason) {
   TempFolder temp;
   Bytes damaged = ThreeFrames();
   DamageFrame(damaged, 0, SpriteDamage::kPixelsPastEnd);
   WriteBytes(temp.path() / "damaged.spr", damaged);
-  // /proc/self/mem is an ordinary file whose first bytes fail to read, even for root.
-  std::filesystem::create_symlink("/proc/self/mem", temp.path() / "io-error.spr");
-  struct Case {
-    const char* what;
-    std::filesystem::path file;
-    std::errc error;  // std::errc{} for a damaged frame
-  };
-  const Case cases[] = {
-      {"damaged", temp.path() / "damaged.spr", std::errc{}},
-      {"missing", temp.path() / "missing.spr", std::errc::no_such_file_or_directory},
-      {"folder", temp.path(), std::errc::is_a_directory},
-      {"I/O error", temp.path() / "io-error.spr", std::errc::io_error},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    for (const bool withPixels : {true, false}) {
-      const SpriteFileFrame read = ReadSpriteFrameFile(c.file, 0, withPixels, kMaxPixels);
-      if (c.error == std::errc{} && !withPixels) continue;  // a hidden part's pixels are not read
-      EXPECT_FALSE(read.frame);
-      EXPECT_EQ(read.error, std::make_error_condition(c.error)) << read.error.message();
-    }
-  }
+  const SpriteFileFrame read =
+      ReadSpriteFrameFile(temp.path() / "damaged.spr", 0, true, kMaxPixels);
+  EXPECT_FALSE(read.frame);
+  EXPECT_FALSE(read.error) << read.error.message();
 }
 
 }  // namespace
