@@ -146,7 +146,8 @@ void ExportDialog::NameForKind() {
 
 void ExportDialog::Browse() {
   const ExportKind kind = Options().kind;
-  const QString filter = IsAnimation(kind) ? tr("Animated GIF (*.gif)") : tr("PNG Image (*.png)");
+  const QString filter = (IsAnimation(kind) ? tr("Animated GIF") : tr("PNG Image")) +
+                         QStringLiteral(" (*.") + ExportExtension(kind) + QLatin1Char(')');
   const QString start = m_path->text().isEmpty() ? QDir::currentPath() : m_path->text();
   const QString chosen = QFileDialog::getSaveFileName(this, tr("Export"), start, filter, nullptr,
                                                       QFileDialog::DontUseNativeDialog);

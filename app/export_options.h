@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "export/picture_formats.h"
 #include "pictures/picture_export.h"
 
 namespace limbrig::app {
@@ -28,7 +29,10 @@ struct ExportOptions {
 // Whether the kind is written as an animated GIF.
 bool IsAnimation(ExportKind kind);
 
-// "png" for pictures and sheets, "gif" for animations.
+// The format the kind is written in: PNG for pictures and sheets, GIF for animations.
+exporter::PictureFormat ExportFormat(ExportKind kind);
+
+// The extension of the kind's format: "png" for pictures and sheets, "gif" for animations.
 QString ExportExtension(ExportKind kind);
 
 // The path to write: `path` with the kind's extension added when its name has none. Nothing

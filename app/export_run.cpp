@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/host_path.h"
+#include "app/save_naming.h"
 #include "export/file_write.h"
 #include "figure/canvas.h"
 #include "pictures/picture_export.h"
@@ -37,14 +38,14 @@ pictures::EncodedPicture Encoded(const ExportOptions& options, const figure::Fig
                                  std::vector<std::string>& warnings) {
   const std::optional<pictures::SheetKind> sheet = SheetOf(options.kind);
   if (!sheet) {
-    return pictures::EncodeScaledPicture(figure::CanvasOf(picture), pictures::PictureFormat::kPng,
+    return pictures::EncodeScaledPicture(figure::CanvasOf(picture), ExportFormat(options.kind),
                                          options.scale);
   }
   const bool animate = IsAnimation(options.kind);
   pictures::CellsEncoding encoding;
   encoding.kind = *sheet;
   encoding.animate = animate;
-  encoding.format = animate ? pictures::PictureFormat::kGif : pictures::PictureFormat::kPng;
+  encoding.format = ExportFormat(options.kind);
   encoding.columns = options.columns;
   encoding.scale = options.scale;
   encoding.frameMilliseconds = options.frameMilliseconds;
@@ -94,9 +95,11 @@ base::Message ExportNameRefused(const ExportOptions& options) {
                       QFileInfo(options.path).fileName().toStdString());
 }
 
-QString ExportExtension(ExportKind kind) {
-  return IsAnimation(kind) ? QStringLiteral("gif") : QStringLiteral("png");
+exporter::PictureFormat ExportFormat(ExportKind kind) {
+  return IsAnimation(kind) ? exporter::PictureFormat::kGif : exporter::PictureFormat::kPng;
 }
+
+QString ExportExtension(ExportKind kind) { return ExtensionOf(ExportFormat(kind)); }
 
 std::optional<QString> ExportPathOf(const ExportOptions& options) {
   const QString name = QFileInfo(options.path).fileName();

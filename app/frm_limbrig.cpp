@@ -74,9 +74,7 @@ bool IsDark(const QPalette& palette) { return palette.color(QPalette::Window).li
 FrmLimbrig::FrmLimbrig(const QString& gamePath, std::unique_ptr<UserDialogs> dialogs,
                        QWidget* parent)
     : QMainWindow(parent),
-      m_paletteQuads(exporter::BuildPalette()),
       m_colors(exporter::PaletteColors()),
-      m_headers(exporter::InitBitmapHeaders(m_paletteQuads)),
       m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<DialogUserDialogs>()) {
   BuildControls();
   BuildMenus();

@@ -14,7 +14,6 @@
 #include "app/user_dialogs.h"
 #include "app/window_settings.h"
 #include "create/create.h"
-#include "export/image_files.h"
 #include "export/palette.h"
 #include "figure/model.h"
 #include "figure/part_editing.h"
@@ -120,7 +119,6 @@ class FrmLimbrig : public QMainWindow {
   void StoreTypedValue(const QLineEdit* box, figure::PartTable<std::int16_t>& table);
   void EndMenuCommand(figure::CommandEnd end);
   QString SaveFolder() const;
-  exporter::Bytes EncodeCanvas(SaveImageFormat format);
 
   void BtnCreate_Click();
   void BtnSave_Click();
@@ -130,9 +128,7 @@ class FrmLimbrig : public QMainWindow {
 
   figure::FigureModel m_model;
   gamefolder::GameFiles m_files;
-  exporter::PaletteQuadTable m_paletteQuads;
   exporter::PaletteColorTable m_colors;
-  exporter::BitmapHeaders m_headers;
   std::unique_ptr<UserDialogs> m_dialogs;
   bool m_created = false;       // a Create has passed its checks, so there is a canvas to save
   QString m_lastSaveFolder;     // where the next save dialog opens; the working folder until then

@@ -20,6 +20,7 @@
 #include "app/picture_box.h"
 #include "app/zoom_window.h"
 #include "export/file_write.h"
+#include "export/picture_formats.h"
 
 namespace limbrig::app {
 
@@ -149,18 +150,6 @@ void FrmLimbrig::Picture1_MouseDown(QPointF position) {
   LblPicColor->setText(PixelCaption(m_model, std::floor(position.x()), std::floor(position.y())));
 }
 
-exporter::Bytes FrmLimbrig::EncodeCanvas(SaveImageFormat format) {
-  switch (format) {
-    case SaveImageFormat::kBmp:
-      return exporter::EncodeBmp(m_headers, m_model.PicWidth, m_model.PicHeight, m_model.PicData);
-    case SaveImageFormat::kSpr:
-      return exporter::EncodeSpr(m_model.PicWidth, m_model.PicHeight, m_model.PicData);
-    case SaveImageFormat::kPng:
-      return exporter::EncodePng(m_colors, m_model.PicWidth, m_model.PicHeight, m_model.PicData);
-  }
-  return {};
-}
-
 QString FrmLimbrig::SaveFolder() const {
   return m_lastSaveFolder.isEmpty() ? QDir::currentPath() : m_lastSaveFolder;
 }
@@ -177,7 +166,8 @@ void FrmLimbrig::BtnSave_Click() {
     m_dialogs->ShowMessage(this, exporter::ExtensionMessage());
     return;
   }
-  const exporter::Bytes bytes = EncodeCanvas(target->format);
+  const exporter::Bytes bytes =
+      exporter::EncodePicture(target->format, m_model.PicWidth, m_model.PicHeight, m_model.PicData);
   if (bytes.empty()) {
     m_dialogs->ShowMessage(
         this, {"Cannot write " + target->path.toStdString() + ": the picture could not be encoded",

@@ -2,44 +2,25 @@
 
 #include <QFileInfo>
 
-#include "export/image_files.h"
-
 namespace limbrig::app {
 
-namespace {
-
-QString ExtensionOf(SaveFilter filter) {
-  switch (filter) {
-    case SaveFilter::kBmp:
-      return QStringLiteral("bmp");
-    case SaveFilter::kSpr:
-      return QStringLiteral("spr");
-    case SaveFilter::kPng:
-      return QStringLiteral("png");
-  }
-  return {};
+QString ExtensionOf(exporter::PictureFormat format) {
+  const std::string_view extension = exporter::FormatInfo(format).extension;
+  return QString::fromLatin1(extension.data(), static_cast<qsizetype>(extension.size()));
 }
 
-}  // namespace
-
 std::optional<SaveTarget> SaveTargetOf(const SaveChoice& choice) {
-  SaveTarget target{choice.path, SaveImageFormat::kBmp};
+  SaveTarget target{choice.path, exporter::PictureFormat::kBmp};
   const QString title = QFileInfo(choice.path).fileName();
   if (choice.filter && !title.isEmpty() && !title.contains(QLatin1Char('.'))) {
     target.path += QLatin1Char('.') + ExtensionOf(*choice.filter);
   }
-  const QString named = QFileInfo(target.path).fileName();
-  if (const auto classic = exporter::SaveFormatOfTitle(named.toStdString())) {
-    target.format =
-        *classic == exporter::SaveFormat::kBmp ? SaveImageFormat::kBmp : SaveImageFormat::kSpr;
-    return target;
-  }
-  const qsizetype dot = named.indexOf(QLatin1Char('.'));
-  if (choice.filter && dot >= 0 && named.mid(dot + 1).compare(u"png", Qt::CaseInsensitive) == 0) {
-    target.format = SaveImageFormat::kPng;
-    return target;
-  }
-  return std::nullopt;
+  const std::string named = QFileInfo(target.path).fileName().toStdString();
+  const auto format =
+      exporter::SaveFormatOfTitle(named, exporter::SaveFormats(choice.filter.has_value()));
+  if (!format) return std::nullopt;
+  target.format = *format;
+  return target;
 }
 
 }  // namespace limbrig::app

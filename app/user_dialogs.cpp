@@ -78,32 +78,35 @@ std::optional<QString> DialogUserDialogs::AskSaveFile(QWidget* parent, const QSt
 }
 
 SaveFileDialog::SaveFileDialog(QWidget* parent, const QString& folder, Filters filters)
-    : QFileDialog(parent) {
+    : QFileDialog(parent), m_formats(exporter::SaveFormats(filters == Filters::kWithPng)) {
   setAcceptMode(QFileDialog::AcceptSave);
   setFileMode(QFileDialog::AnyFile);
   // The widget dialog, so that the folder rule below holds on every desktop.
   setOption(QFileDialog::DontUseNativeDialog);
-  QStringList names = {QStringLiteral("Windows Bitmap (*.BMP)"),
-                       QStringLiteral("Creatures Sprite (*.SPR)")};
-  if (filters == Filters::kWithPng) names << QStringLiteral("PNG Image (*.PNG)");
+  QStringList names;
+  for (const exporter::PictureFormat format : m_formats) {
+    const std::string_view kind = exporter::FormatInfo(format).fileKind;
+    names << QString::fromLatin1(kind.data(), static_cast<qsizetype>(kind.size())) +
+                 QStringLiteral(" (*.") + ExtensionOf(format).toUpper() + QLatin1Char(')');
+  }
   setNameFilters(names);
   selectNameFilter(nameFilters().first());
   setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
   if (filters == Filters::kWithPng) {
-    // A name typed without an extension gets the chosen filter's, before the dialog asks
+    // A name typed without an extension gets the chosen file type's, before the dialog asks
     // whether to replace a file of that name.
-    setDefaultSuffix(QStringLiteral("bmp"));
-    connect(this, &QFileDialog::filterSelected, this, [this] {
-      const char* const suffixes[] = {"bmp", "spr", "png"};
-      setDefaultSuffix(QString::fromLatin1(suffixes[static_cast<int>(SelectedFilter())]));
-    });
+    setDefaultSuffix(ExtensionOf(SelectedFilter()));
+    connect(this, &QFileDialog::filterSelected, this,
+            [this] { setDefaultSuffix(ExtensionOf(SelectedFilter())); });
   }
   selectFile(QString());
 }
 
-SaveFilter SaveFileDialog::SelectedFilter() const {
+exporter::PictureFormat SaveFileDialog::SelectedFilter() const {
   const auto position = nameFilters().indexOf(selectedNameFilter());
-  return position == 1 ? SaveFilter::kSpr : position == 2 ? SaveFilter::kPng : SaveFilter::kBmp;
+  return position > 0 && position < static_cast<qsizetype>(m_formats.size())
+             ? m_formats[static_cast<std::size_t>(position)]
+             : m_formats.front();
 }
 
 void SaveFileDialog::accept() {

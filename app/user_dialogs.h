@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "app/export_options.h"
 #include "app/save_naming.h"
@@ -53,9 +54,9 @@ class DialogUserDialogs : public UserDialogs {
                                             const create::Inventory& inventory) override;
 };
 
-// The save dialog of the Save command: the bitmap and sprite filters (and PNG, when asked for)
-// with the bitmap one selected, an empty name box, a question before an existing file is
-// replaced, and only existing folders accepted.
+// The save dialog of the Save command: the bitmap and sprite file types (and every other format
+// Save offers, PNG, when asked for) with the bitmap one selected, an empty name box, a question
+// before an existing file is replaced, and only existing folders accepted.
 class SaveFileDialog : public QFileDialog {
   Q_OBJECT
 
@@ -65,11 +66,14 @@ class SaveFileDialog : public QFileDialog {
   SaveFileDialog(QWidget* parent, const QString& folder,
                  Filters filters = Filters::kBitmapAndSprite);
 
-  // The filter entry selected now.
-  SaveFilter SelectedFilter() const;
+  // The file type selected now.
+  exporter::PictureFormat SelectedFilter() const;
 
   // Stays open, with a warning, when the chosen file's folder does not exist.
   void accept() override;
+
+ private:
+  std::vector<exporter::PictureFormat> m_formats;  // the file types, in the order listed
 };
 
 }  // namespace limbrig::app

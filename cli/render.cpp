@@ -19,20 +19,6 @@ namespace {
 
 std::string Describe(const base::Message& message) { return message.title + ": " + message.text; }
 
-std::string FormatName(OutputFormat format) {
-  switch (format) {
-    case OutputFormat::kBmp:
-      return "BMP";
-    case OutputFormat::kSpr:
-      return "SPR";
-    case OutputFormat::kGif:
-      return "GIF";
-    case OutputFormat::kPng:
-      break;
-  }
-  return "PNG";
-}
-
 // A cell's figure size in parentheses: "(Image: 24×51)"; the empty figure's "(No image)" has
 // its own.
 std::string FigureSize(const pictures::SheetCell& cell) {
@@ -80,7 +66,7 @@ RenderOutcome Renderer::Draw(const RenderJob& job) {
   if (!outcome.nothingDrawn) {
     if (encoded.bytes.empty()) {
       outcome.error = "Cannot write " + base::NameForMessage(job.output) + ": the " +
-                      FormatName(job.format) + " could not be encoded";
+                      std::string(exporter::FormatInfo(job.format).name) + " could not be encoded";
       return outcome;
     }
     Write(job, encoded.bytes, outcome);

@@ -68,22 +68,275 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
-// The commands that run on their own, with the words each takes.
-std::optional<std::string_view> CommandOfItsOwn(std::string_view name) {
-  if (name == "--list") return "--list GAME_FOLDER";
-  if (name == "--batch") return "--batch FILE";
-  if (name == "--help" || name == "-h" || name == "--version" || name == "--sample-game") {
-    return name;
-  }
-  return std::nullopt;
+// "option --list is not for batch lines: run 'limbrig-render --list GAME_FOLDER' on its own"
+std::string NotForARender(std::string_view typed, const RenderOption& command, WordSource source) {
+  std::string words(typed);
+  if (!command.value.empty()) words += " " + std::string(command.value);
+  return "option " + std::string(typed) + " is not for " +
+         (source == WordSource::kBatchLine ? "batch lines" : "a render's words") +
+         ": run 'limbrig-render " + words + "' on its own";
 }
 
-// "option --list is not for batch lines: run 'limbrig-render --list GAME_FOLDER' on its own"
-std::string NotForARender(std::string_view name, std::string_view command, WordSource source) {
-  return "option " + std::string(name) + " is not for " +
-         (source == WordSource::kBatchLine ? "batch lines" : "a render's words") +
-         ": run 'limbrig-render " + std::string(command) + "' on its own";
+void Set(RenderWords& words, int& target, std::optional<int> parsed, const RenderOption& option,
+         std::string_view text) {
+  if (parsed)
+    target = *parsed;
+  else
+    words.error = "bad value " + Quoted(text) + " for " + std::string(option.name);
 }
+
+std::string BadPart(std::string_view text) {
+  return "unknown part " + Quoted(text) +
+         " (a number 1 to 12, a letter A to L or a name such as left-arm)";
+}
+
+// PART=VALUE: the part, then the value handed to `assign`, which says whether it was good.
+template <typename Assign>
+void PartValue(RenderWords& words, const RenderOption& option, std::string_view text,
+               Assign assign) {
+  const std::string name(option.name);
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    words.error = "option " + name + " needs PART=VALUE, not " + Quoted(text);
+    return;
+  }
+  const int part = ParsePart(text.substr(0, equals));
+  if (part == 0) {
+    words.error = BadPart(text.substr(0, equals));
+  } else if (!assign(part, text.substr(equals + 1))) {
+    words.error = "bad value " + Quoted(text.substr(equals + 1)) + " for " + name;
+  }
+}
+
+// A PART=N option that stores N in one of the per-part tables.
+void SetPartNumber(RenderWords& words, const RenderOption& option, std::string_view text,
+                   figure::PartTable<std::int16_t>& table) {
+  PartValue(words, option, text, [&](int part, std::string_view value) {
+    const auto number = ParseInt16(value);
+    if (number) table[part] = *number;
+    return number.has_value();
+  });
+}
+
+// What each option sets.
+
+void SetFemale(RenderWords& words, const RenderOption&, std::string_view) {
+  words.job.request.female = true;
+}
+
+void SetSpecies(RenderWords& words, const RenderOption& option, std::string_view text) {
+  Set(words, words.job.request.species, ParseSpecies(text), option, text);
+}
+
+void SetAge(RenderWords& words, const RenderOption& option, std::string_view text) {
+  Set(words, words.job.request.age, ParseAge(text), option, text);
+}
+
+void SetPose(RenderWords& words, const RenderOption& option, std::string_view text) {
+  SetPartNumber(words, option, text, words.job.parts.PartPose);
+}
+
+void SetAdjust(RenderWords& words, const RenderOption& option, std::string_view text) {
+  PartValue(words, option, text, [&](int part, std::string_view value) {
+    const std::size_t comma = value.find(',');
+    if (comma == std::string_view::npos) return false;
+    const auto dx = ParseInt16(value.substr(0, comma));
+    const auto dy = ParseInt16(value.substr(comma + 1));
+    if (!dx || !dy) return false;
+    words.job.parts.PartXadj[part] = *dx;
+    words.job.parts.PartYadj[part] = *dy;
+    return true;
+  });
+}
+
+void SetHide(RenderWords& words, const RenderOption&, std::string_view text) {
+  const int part = ParsePart(text);
+  if (part == 0)
+    words.error = BadPart(text);
+  else
+    words.job.parts.PartVisible[part] = 0;
+}
+
+void SetTrim(RenderWords& words, const RenderOption& option, std::string_view text) {
+  SetPartNumber(words, option, text, words.job.parts.PartTrimColor);
+}
+
+void SetScale(RenderWords& words, const RenderOption& option, std::string_view text) {
+  Set(words, words.job.scale, ParseInt(text, figure::kMinScale, figure::kMaxScale), option, text);
+}
+
+void SetFormat(RenderWords& words, const RenderOption&, std::string_view text) {
+  words.format = exporter::FormatOfExtension(text);
+  if (!words.format) {
+    words.error = "bad value " + Quoted(text) + " for --format (" + FormatOptionChoices() + ")";
+  }
+}
+
+void SetStrict(RenderWords& words, const RenderOption&, std::string_view) {
+  words.job.strict = true;
+}
+
+// --sheet KIND or --animate KIND; only one of them, once.
+void SetCells(RenderWords& words, const RenderOption& option, std::string_view text) {
+  const auto kind = pictures::SheetKindNamed(text);
+  const bool animate = option.name == "--animate";
+  if (!kind) {
+    words.error = "bad value " + Quoted(text) + " for " + std::string(option.name) +
+                  " (poses, heads, ages or breeds)";
+  } else if (words.job.cells && words.job.cells->animate != animate) {
+    words.error = "--sheet and --animate cannot be used together";
+  } else {
+    words.job.cells = CellsChoice{*kind, animate};
+  }
+}
+
+void SetColumns(RenderWords& words, const RenderOption& option, std::string_view text) {
+  Set(words, words.job.columns, ParseInt(text, 1, 32767), option, text);
+  words.columnsGiven = true;
+}
+
+void SetFrameMs(RenderWords& words, const RenderOption& option, std::string_view text) {
+  Set(words, words.job.frameMs, ParseInt(text, kMinFrameMs, kMaxFrameMs), option, text);
+  words.frameMsGiven = true;
+}
+
+void SetExplain(RenderWords& words, const RenderOption&, std::string_view) {
+  words.job.explain = true;
+}
+
+void SetJson(RenderWords& words, const RenderOption&, std::string_view) { words.job.json = true; }
+
+void SetJoints(RenderWords& words, const RenderOption&, std::string_view) {
+  words.job.joints = true;
+}
+
+// Every option in the order --help shows them: name, another name, what its value is called,
+// its group, what it sets and its help text.
+constexpr RenderOption kRenderOptions[] = {
+    {"--female", "", "", OptionGroup::kFigure, SetFemale,
+     "a female creature (default: male)\n"
+     "  limbrig-render --female GAME 2 norn.png"},
+    {"--species", "", "S", OptionGroup::kFigure, SetSpecies,
+     "0 to 3, or norn or grendel (default: 0, norn)\n"
+     "  limbrig-render --species grendel GAME 1 grendel.png"},
+    {"--age", "", "A", OptionGroup::kFigure, SetAge,
+     "baby, child, adolescent, adult or senior, or the age number\n"
+     "0, 1, 2, 3 or 6 (default: adult)\n"
+     "  limbrig-render --age baby GAME 0 baby.png"},
+    {"--pose", "", "PART=N", OptionGroup::kFigure, SetPose,
+     "the pose of PART: 0 to 25 for the head (13 to 25 with closed eyes),\n"
+     "0 to 9 for the other parts; 0-3 face one way, 4-7 the other,\n"
+     "8 the viewer, 9 away (default: 8)\n"
+     "  limbrig-render --pose body=2 --pose head=15 GAME 2 side.png"},
+    {"--adjust", "", "PART=DX,DY", OptionGroup::kFigure, SetAdjust,
+     "shift PART and the parts below it by DX, DY pixels (default: 0,0)\n"
+     "  limbrig-render --adjust left-arm=3,-2 GAME 2 wave.bmp"},
+    {"--hide", "", "PART", OptionGroup::kFigure, SetHide,
+     "leave PART out of the picture; it still counts for the size\n"
+     "  limbrig-render --hide left-arm --hide right-arm GAME 2 out.png"},
+    {"--trim", "", "PART=C", OptionGroup::kFigure, SetTrim,
+     "remove the edge pixels of palette index C from PART (default: 0, none)\n"
+     "  limbrig-render --trim head=12 GAME 2 trimmed.png"},
+    {"--scale", "", "N", OptionGroup::kPicture, SetScale,
+     "write every pixel as an N x N block, N = 1 to 16 (default: 1); the\n"
+     "size line still gives the picture's size before scaling\n"
+     "  limbrig-render --scale 4 GAME 2 big.png"},
+    {"--format", "", "F", OptionGroup::kPicture, SetFormat,
+     "{formats}: the file type, whatever OUTPUT's name (needed\n"
+     "for OUTPUT \"-\")\n"
+     "  limbrig-render --format gif GAME 2 - > norn.gif"},
+    {"--strict", "", "", OptionGroup::kPicture, SetStrict,
+     "when nothing is drawn (\"(No image)\"), or a cell of a sheet or a frame\n"
+     "of an animation draws nothing, write no file and exit with 3\n"
+     "  limbrig-render --strict GAME 7 maybe.png || echo \"nothing drawn\""},
+    {"--sheet", "", "KIND", OptionGroup::kPicture, SetCells,
+     "several figures side by side in one picture, each drawn as its own\n"
+     "render with every other option applied, aligned so that the body\n"
+     "lies at the same place in every cell; cells are as large as the\n"
+     "largest figure and 4 transparent pixels apart. KIND is one of\n"
+     "  poses   every part in pose K, K = 0 to 9 (the head open-eyed)\n"
+     "  heads   the head in poses 0 to 25, the rest as given\n"
+     "  ages    baby, child, adolescent, adult and senior\n"
+     "  breeds  the breeds 0 to 9 with files of their own in this game\n"
+     "          folder (a breed digit, not a moniker)\n"
+     "One line per cell follows the size line, for labelling the cells:\n"
+     "  Cell 3 at 300,0 size 96×91: pose 3 (Image: 60×85)\n"
+     "(its number from 0, its place and size in the sheet, what it shows\n"
+     "and that figure's own size, or \"(No image)\" for a figure that draws\n"
+     "nothing; before scaling). As .spr, a sheet is a sprite file with\n"
+     "one frame per cell, frame N being cell N, and its lines read\n"
+     "\"Frame N size W×H: ...\". --joints marks every cell; --explain is\n"
+     "for one figure only.\n"
+     "  limbrig-render --sheet poses GAME 2 poses.png"},
+    {"--columns", "", "N", OptionGroup::kPicture, SetColumns,
+     "wrap a sheet's cells into rows of N (default: all in one row); a\n"
+     ".spr sheet holds frames, not rows, and ignores it\n"
+     "  limbrig-render --columns 13 --sheet heads GAME 2 heads.png"},
+    {"--animate", "", "KIND", OptionGroup::kPicture, SetCells,
+     "an animated GIF of the same kinds as --sheet, one frame per cell,\n"
+     "aligned as sheet cells, looping forever, each frame cleared to\n"
+     "transparent before the next; OUTPUT must be a GIF\n"
+     "  limbrig-render --animate poses GAME 2 turn.gif"},
+    {"--frame-ms", "", "MS", OptionGroup::kPicture, SetFrameMs,
+     "how long each frame of --animate shows, 10 to 655350 milliseconds\n"
+     "(default: 200), rounded to the nearest hundredth of a second\n"
+     "  limbrig-render --frame-ms 120 --animate heads GAME 2 blink.gif"},
+    {"--explain", "", "", OptionGroup::kReport, SetExplain,
+     "after the size line, tell for each part the attachment file and line\n"
+     "(lines counted from 1) that the fallback search took, the sprite file\n"
+     "and frame, the part's position and size on the canvas and its joint\n"
+     "points: its own joint and where the parts below it join\n"
+     "  limbrig-render --explain --age child GAME 1 child.png"},
+    {"--json", "", "", OptionGroup::kReport, SetJson,
+     "with --explain: one JSON document on one line in place of the size\n"
+     "line and the text (a batch gives one document per line)\n"
+     "  limbrig-render --explain --json GAME ABCD abcd.png"},
+    {"--joints", "", "", OptionGroup::kPicture, SetJoints,
+     "draw the joint points over the figure: each part's own joint as a\n"
+     "plus in palette index 188 (lime green), the points where its children\n"
+     "join as a hollow 5x5 square in index 151 (deep pink); a joint on its\n"
+     "parent's point shows as a plus over a square. Hidden parts show none\n"
+     "of their points; marks are cut at the picture's edge\n"
+     "  limbrig-render --joints --pose body=2 GAME 2 joints.png"},
+    {"--list", "", "GAME_FOLDER", OptionGroup::kOwnCommand, nullptr,
+     "say what the game folder holds, with the same file lookup as a\n"
+     "render: every breed code (species, sex, age, breed) with at least one\n"
+     "file of its own and how complete it is (\"complete\": all 12 parts have\n"
+     "their own attachment and sprite files; \"complete with fallback\": all\n"
+     "12 are drawn, some from other codes; \"incomplete\": some are not\n"
+     "drawn), each part without files of its own with the files the\n"
+     "fallback search takes; then every creature by moniker with its sprite\n"
+     "file, its genome and the genome's breed of head, body, arms and legs.\n"
+     "With --json, the same as one indented JSON document.\n"
+     "  limbrig-render --list 'C:\\Progra~1\\Creatu~1'\n"
+     "  limbrig-render --list GAME --json > inventory.json"},
+    {"--batch", "", "FILE", OptionGroup::kOwnCommand, nullptr,
+     "run every line of FILE (of standard input for \"-\") as one render:\n"
+     "the words of the command line above without \"limbrig-render\". Blanks\n"
+     "separate words; single quotes keep everything up to the next single\n"
+     "quote; double quotes group too, and inside them \\\" is a double quote\n"
+     "and \\\\ one backslash; outside quotes a backslash is an ordinary\n"
+     "character, so a Windows path such as C:\\Progra~1\\Creatu~1 needs no\n"
+     "quotes. Nothing is expanded. Blank lines and lines starting with # are\n"
+     "skipped; a failing line is reported as \"line N: ...\" and the others\n"
+     "still run. So is a line longer than 1 MiB, with more than 4096 words or\n"
+     "with a NUL byte; a line that is both (as in /dev/zero or a binary\n"
+     "file) shows the input is no text, and reading stops there. A line is\n"
+     "one render: --list, --help, --version, --sample-game and --batch\n"
+     "run on their own, not in a line.\n"
+     "  limbrig-render --batch renders.txt\n"
+     "  make-lines | limbrig-render --batch -\n"
+     "where renders.txt holds lines such as\n"
+     "  --age child --pose head=4 C:\\Progra~1\\Creatu~1 ABCD child.png\n"
+     "  --female \"C:\\Program Files\\Creatures\" 3 \"female \\\"3\\\".png\""},
+    {"--sample-game", "", "", OptionGroup::kOwnCommand, nullptr,
+     "print the folder of the sample game that comes with Limbrig, to try\n"
+     "it out:  limbrig-render \"$(limbrig-render --sample-game)\" 2 norn.png"},
+    {"--help", "-h", "", OptionGroup::kOwnCommand, nullptr,
+     "show this page (anywhere on the line)"},
+    {"--version", "", "", OptionGroup::kOwnCommand, nullptr,
+     "show the version (anywhere on the line)"},
+};
 
 // The words of a command line, one at a time, with the error of the first misuse.
 class WordParser {
@@ -92,10 +345,9 @@ class WordParser {
       : m_words(words), m_source(source) {}
 
   ParsedRender Parse() {
-    RenderJob job;
     std::vector<std::string> positional;
     bool optionsEnded = false;
-    for (m_next = 0; m_next < m_words.size() && m_error.empty();) {
+    for (m_next = 0; m_next < m_words.size() && m_set.error.empty();) {
       const std::string& word = m_words[m_next++];
       if (optionsEnded || word.size() < 2 || word[0] != '-') {
         optionsEnded = true;
@@ -103,39 +355,34 @@ class WordParser {
       } else if (word == "--") {
         optionsEnded = true;
       } else {
-        Option(word, job);
+        Option(word);
       }
     }
-    if (m_error.empty() && job.json && !job.explain) {
-      m_error = "option --json goes with --explain (or --list)";
+    if (m_set.error.empty() && m_set.job.json && !m_set.job.explain) {
+      m_set.error = "option --json goes with --explain (or --list)";
     }
-    if (m_error.empty()) Positional(positional, job);
-    if (!m_error.empty()) return {std::nullopt, m_error};
-    return {std::move(job), {}};
+    if (m_set.error.empty()) Positional(positional);
+    if (!m_set.error.empty()) return {std::nullopt, m_set.error};
+    return {std::move(m_set.job), {}};
   }
 
  private:
-  void Option(const std::string& word, RenderJob& job) {
+  void Option(const std::string& word) {
     // "--age=baby" and "--age baby" both work.
     const std::size_t equals = word.find('=');
     const std::string name = word.substr(0, equals);
-    if (name == "--female" || name == "--explain" || name == "--json" || name == "--joints" ||
-        name == "--strict") {
-      if (equals != std::string::npos) m_error = "option " + name + " takes no value";
-      bool& flag = name == "--female"    ? job.request.female
-                   : name == "--explain" ? job.explain
-                   : name == "--json"    ? job.json
-                   : name == "--joints"  ? job.joints
-                                         : job.strict;
-      flag = true;
+    const RenderOption* option = FindRenderOption(name);
+    if (option == nullptr) {
+      m_set.error = "unknown option " + Quoted(word);
       return;
     }
-    if (const auto command = CommandOfItsOwn(name)) {
-      m_error = NotForARender(name, *command, m_source);
+    if (option->group == OptionGroup::kOwnCommand || option->set == nullptr) {
+      m_set.error = NotForARender(name, *option, m_source);
       return;
     }
-    if (!IsPictureOption(name) && !IsFigureOption(name)) {
-      m_error = "unknown option " + Quoted(word);
+    if (option->value.empty()) {
+      if (equals != std::string::npos) m_set.error = "option " + name + " takes no value";
+      option->set(m_set, *option, {});
       return;
     }
     std::string text;
@@ -144,166 +391,61 @@ class WordParser {
     } else if (m_next < m_words.size()) {
       text = m_words[m_next++];
     } else {
-      m_error = "option " + name + " needs a value";
+      m_set.error = "option " + name + " needs a value";
       return;
     }
-    if (IsPictureOption(name))
-      PictureOption(name, text, job);
-    else
-      FigureOption(name, text, job);
+    option->set(m_set, *option, text);
   }
 
-  static bool IsPictureOption(const std::string& name) {
-    return name == "--scale" || name == "--columns" || name == "--frame-ms" || name == "--sheet" ||
-           name == "--animate" || name == "--format";
-  }
-
-  static bool IsFigureOption(const std::string& name) {
-    return name == "--species" || name == "--age" || name == "--pose" || name == "--trim" ||
-           name == "--adjust" || name == "--hide";
-  }
-
-  // What is written and how: the scale, a sheet or an animation, the file type.
-  void PictureOption(const std::string& name, const std::string& text, RenderJob& job) {
-    if (name == "--scale") {
-      Set(job.scale, ParseInt(text, figure::kMinScale, figure::kMaxScale), name, text);
-    } else if (name == "--columns") {
-      Set(job.columns, ParseInt(text, 1, 32767), name, text);
-      m_columnsGiven = true;
-    } else if (name == "--frame-ms") {
-      Set(job.frameMs, ParseInt(text, kMinFrameMs, kMaxFrameMs), name, text);
-      m_frameMsGiven = true;
-    } else if (name == "--sheet" || name == "--animate") {
-      Cells(name, text, job);
-    } else {
-      m_format = FormatNamed(text);
-      if (!m_format) m_error = "bad value " + Quoted(text) + " for --format (png, bmp, spr or gif)";
-    }
-  }
-
-  // The creature and its parts: species, age and the per-part settings.
-  void FigureOption(const std::string& name, const std::string& text, RenderJob& job) {
-    if (name == "--species") {
-      Set(job.request.species, ParseSpecies(text), name, text);
-    } else if (name == "--age") {
-      Set(job.request.age, ParseAge(text), name, text);
-    } else if (name == "--pose" || name == "--trim") {
-      auto& table = name == "--pose" ? job.parts.PartPose : job.parts.PartTrimColor;
-      PartValue(text, name, [&](int part, std::string_view v) {
-        const auto number = ParseInt16(v);
-        if (number) table[part] = *number;
-        return number.has_value();
-      });
-    } else if (name == "--adjust") {
-      PartValue(text, name, [&](int part, std::string_view v) {
-        const std::size_t comma = v.find(',');
-        if (comma == std::string_view::npos) return false;
-        const auto dx = ParseInt16(v.substr(0, comma));
-        const auto dy = ParseInt16(v.substr(comma + 1));
-        if (!dx || !dy) return false;
-        job.parts.PartXadj[part] = *dx;
-        job.parts.PartYadj[part] = *dy;
-        return true;
-      });
-    } else {
-      const int part = ParsePart(text);
-      if (part == 0)
-        m_error = BadPart(text);
-      else
-        job.parts.PartVisible[part] = 0;
-    }
-  }
-
-  // --sheet KIND or --animate KIND; only one of them, once.
-  void Cells(const std::string& option, std::string_view text, RenderJob& job) {
-    const auto kind = pictures::SheetKindNamed(text);
-    const bool animate = option == "--animate";
-    if (!kind) {
-      m_error = "bad value " + Quoted(text) + " for " + option + " (poses, heads, ages or breeds)";
-    } else if (job.cells && job.cells->animate != animate) {
-      m_error = "--sheet and --animate cannot be used together";
-    } else {
-      job.cells = CellsChoice{*kind, animate};
-    }
-  }
-
-  // PART=VALUE: the part, then the value handed to `assign`, which says whether it was good.
-  template <typename Assign>
-  void PartValue(std::string_view text, const std::string& option, Assign assign) {
-    const std::size_t equals = text.find('=');
-    if (equals == std::string_view::npos) {
-      m_error = "option " + option + " needs PART=VALUE, not " + Quoted(text);
-      return;
-    }
-    const int part = ParsePart(text.substr(0, equals));
-    if (part == 0) {
-      m_error = BadPart(text.substr(0, equals));
-    } else if (!assign(part, text.substr(equals + 1))) {
-      m_error = "bad value " + Quoted(text.substr(equals + 1)) + " for " + option;
-    }
-  }
-
-  void Set(int& target, std::optional<int> parsed, const std::string& option,
-           std::string_view text) {
-    if (parsed)
-      target = *parsed;
-    else
-      m_error = "bad value " + Quoted(text) + " for " + option;
-  }
-
-  static std::string BadPart(std::string_view text) {
-    return "unknown part " + Quoted(text) +
-           " (a number 1 to 12, a letter A to L or a name such as left-arm)";
-  }
-
-  void Positional(const std::vector<std::string>& positional, RenderJob& job) {
+  void Positional(const std::vector<std::string>& positional) {
+    RenderJob& job = m_set.job;
     if (positional.size() < 3) {
-      m_error = "missing argument: GAME_FOLDER BREED_OR_MONIKER OUTPUT expected";
+      m_set.error = "missing argument: GAME_FOLDER BREED_OR_MONIKER OUTPUT expected";
       return;
     }
     if (positional.size() > 3) {
       const std::string& extra = positional[3];
-      m_error = extra.starts_with("-") ? "options go before GAME_FOLDER: " + Quoted(extra)
-                                       : "too many arguments from " + Quoted(extra);
+      m_set.error = extra.starts_with("-") ? "options go before GAME_FOLDER: " + Quoted(extra)
+                                           : "too many arguments from " + Quoted(extra);
       return;
     }
     job.request.gamePath = positional[0];
     job.request.breedOrMoniker = positional[1];
     job.output = positional[2];
     // --format wins over the extension, so any file name can hold any format.
-    const auto format = m_format ? m_format : FormatOfOutput(job.output);
+    const auto format = m_set.format ? m_set.format : FormatOfOutput(job.output);
     if (!format) {
-      m_error = job.ToStandardOutput()
-                    ? "writing to standard output ('-') needs --format png, bmp, spr or gif"
-                    : "unknown output type " + Quoted(job.output) +
-                          ": use .bmp, .spr, .png or .gif, or --format";
+      m_set.error = job.ToStandardOutput()
+                        ? "writing to standard output ('-') needs --format " + FormatOptionChoices()
+                        : "unknown output type " + Quoted(job.output) + ": use " +
+                              exporter::ExtensionChoices(exporter::AllFormats(), ".") +
+                              ", or --format";
       return;
     }
     job.format = *format;
-    CheckCombinations(job);
+    CheckCombinations();
   }
 
-  void CheckCombinations(const RenderJob& job) {
+  void CheckCombinations() {
+    const RenderJob& job = m_set.job;
     const bool sheet = job.cells && !job.cells->animate;
     const bool animation = job.cells && job.cells->animate;
-    if (m_columnsGiven && !sheet) {
-      m_error = "--columns needs --sheet";
-    } else if (m_frameMsGiven && !animation) {
-      m_error = "--frame-ms needs --animate";
+    if (m_set.columnsGiven && !sheet) {
+      m_set.error = "--columns needs --sheet";
+    } else if (m_set.frameMsGiven && !animation) {
+      m_set.error = "--frame-ms needs --animate";
     } else if (job.cells && job.explain) {
-      m_error = "--explain tells about one figure: it cannot be used with --sheet or --animate";
-    } else if (animation && job.format != OutputFormat::kGif) {
-      m_error = "--animate writes an animated GIF: OUTPUT must end in .gif, or use --format gif";
+      m_set.error = "--explain tells about one figure: it cannot be used with --sheet or --animate";
+    } else if (animation && !exporter::FormatInfo(job.format).animates) {
+      m_set.error =
+          "--animate writes an animated GIF: OUTPUT must end in .gif, or use --format gif";
     }
   }
 
   const std::vector<std::string>& m_words;
   WordSource m_source;
   std::size_t m_next = 0;
-  std::string m_error;
-  std::optional<OutputFormat> m_format;
-  bool m_columnsGiven = false;
-  bool m_frameMsGiven = false;
+  RenderWords m_set;
 };
 
 }  // namespace
@@ -327,19 +469,23 @@ int ParsePart(std::string_view text) {
   return 0;
 }
 
-std::optional<OutputFormat> FormatOfOutput(std::string_view output) {
+std::optional<exporter::PictureFormat> FormatOfOutput(std::string_view output) {
   const std::size_t dot = output.rfind('.');
   if (dot == std::string_view::npos) return std::nullopt;
-  return FormatNamed(output.substr(dot + 1));
+  return exporter::FormatOfExtension(output.substr(dot + 1));
 }
 
-std::optional<OutputFormat> FormatNamed(std::string_view name) {
-  const std::string lower = Lower(name);
-  if (lower == "bmp") return OutputFormat::kBmp;
-  if (lower == "spr") return OutputFormat::kSpr;
-  if (lower == "png") return OutputFormat::kPng;
-  if (lower == "gif") return OutputFormat::kGif;
-  return std::nullopt;
+std::span<const RenderOption> RenderOptions() { return kRenderOptions; }
+
+const RenderOption* FindRenderOption(std::string_view name) {
+  for (const RenderOption& option : kRenderOptions) {
+    if (name == option.name || (!option.alias.empty() && name == option.alias)) return &option;
+  }
+  return nullptr;
+}
+
+std::string FormatOptionChoices() {
+  return exporter::ExtensionChoices(exporter::AllFormats(exporter::PictureFormat::kPng));
 }
 
 }  // namespace limbrig::cli

@@ -2,18 +2,19 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "create/create.h"
+#include "export/picture_formats.h"
 #include "figure/model.h"
 #include "pictures/picture_export.h"
 #include "pictures/sheet.h"
 
 namespace limbrig::cli {
 
-using OutputFormat = pictures::PictureFormat;
 
 // Several figures in one file: a sheet of cells side by side, or the frames of an animation.
 struct CellsChoice {
@@ -30,7 +31,7 @@ struct RenderJob {
   create::CreateRequest request;
   figure::PartSettings parts;  // the start-up settings with the options applied
   std::string output;          // a file name, or "-" for standard output
-  OutputFormat format = OutputFormat::kPng;
+  exporter::PictureFormat format = exporter::PictureFormat::kPng;
   bool explain = false;              // tell which files, lines and frames each part came from
   bool json = false;                 // the explanation as JSON, in place of the size line
   bool joints = false;               // draw the joint points over the figure
@@ -66,9 +67,49 @@ ParsedRender ParseRenderWords(const std::vector<std::string>& words,
 int ParsePart(std::string_view text);
 
 // The format that OUTPUT's extension (after its last dot, any letter case) names.
-std::optional<OutputFormat> FormatOfOutput(std::string_view output);
+std::optional<exporter::PictureFormat> FormatOfOutput(std::string_view output);
 
-// The format --format names: "png", "bmp", "spr" or "gif", in any letter case.
-std::optional<OutputFormat> FormatNamed(std::string_view name);
+// What the options of a render's words have set so far, and the first misuse.
+struct RenderWords {
+  RenderJob job;
+  std::optional<exporter::PictureFormat> format;  // --format, which wins over OUTPUT's extension
+  bool columnsGiven = false;
+  bool frameMsGiven = false;
+  std::string error;
+};
+
+enum class OptionGroup {
+  kFigure,      // the creature and its parts
+  kPicture,     // what is written and how
+  kReport,      // what is told about the figure
+  kOwnCommand,  // a command that runs on its own, never among a render's words
+};
+
+struct RenderOption;
+
+// Sets what `option` sets from its value (nothing for an option that takes none), or the error.
+using OptionSetter = void (*)(RenderWords& words, const RenderOption& option,
+                              std::string_view value);
+
+// One option of limbrig-render as --help shows it and the words of a render read it.
+struct RenderOption {
+  std::string_view name;   // "--scale"
+  std::string_view alias;  // another name for it, "-h"; empty for none
+  std::string_view value;  // what its value is called, "N"; empty when it takes none
+  OptionGroup group;
+  OptionSetter set;  // what it sets in a render; none for a command of its own
+  // Its --help text: the first line, then lines indented as in the text's own column;
+  // "{formats}" stands for the formats --format names.
+  std::string_view help;
+};
+
+// Every option, in the order --help shows them.
+std::span<const RenderOption> RenderOptions();
+
+// The option called `name` (or by its alias), if there is one.
+const RenderOption* FindRenderOption(std::string_view name);
+
+// The formats --format names, the default first: "png, bmp, spr or gif".
+std::string FormatOptionChoices();
 
 }  // namespace limbrig::cli

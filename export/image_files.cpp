@@ -1,7 +1,6 @@
 #include "export/image_files.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "base/little_endian.h"
 
@@ -131,21 +130,6 @@ Bytes EncodeSprFrames(std::int32_t width, std::int32_t height,
   }
   for (const auto& frame : frames) writer.Append(frame.first(frameBytes));
   return out;
-}
-
-std::optional<SaveFormat> SaveFormatOfTitle(std::string_view title) {
-  const std::size_t dot = title.find('.');
-  if (dot == std::string_view::npos) return std::nullopt;
-  std::string extension(title.substr(dot + 1));
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  if (extension == "BMP") return SaveFormat::kBmp;
-  if (extension == "SPR") return SaveFormat::kSpr;
-  return std::nullopt;
-}
-
-base::Message ExtensionMessage() {
-  return {"You must choose .BMP or .SPR as an extension.", "Limbrig", base::MessageKind::kPlain};
 }
 
 }  // namespace limbrig::exporter

@@ -1,12 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string_view>
 #include <vector>
 
-#include "base/message.h"
 #include "export/palette.h"
 
 namespace limbrig::exporter {
@@ -67,14 +64,5 @@ Bytes EncodeSprFrames(std::int32_t width, std::int32_t height,
 // An 8-bit indexed PNG with the palette, index 0 fully transparent. Empty on failure.
 Bytes EncodePng(const PaletteColorTable& colors, std::int32_t width, std::int32_t height,
                 std::span<const std::uint8_t> pixels);
-
-enum class SaveFormat { kBmp, kSpr };
-
-// The Save command's choice of format from the file's name: everything after its first dot,
-// upper-cased, must be "BMP" or "SPR".
-std::optional<SaveFormat> SaveFormatOfTitle(std::string_view title);
-
-// The message for a name whose extension is neither.
-base::Message ExtensionMessage();
 
 }  // namespace limbrig::exporter

@@ -3,56 +3,23 @@
 #include <algorithm>
 #include <span>
 
-#include "export/gif_file.h"
-#include "export/palette.h"
-
 namespace limbrig::pictures {
 
 using figure::Canvas;
 
 namespace {
 
-exporter::Bytes Encode(PictureFormat format, const Canvas& canvas) {
-  const exporter::PaletteColorTable& colors = exporter::PaletteColors();
-  switch (format) {
-    case PictureFormat::kBmp: {
-      // The constant header fields never change; the size fields are filled per picture.
-      static const exporter::BitmapHeaders kHeaders =
-          exporter::InitBitmapHeaders(exporter::BuildPalette());
-      exporter::BitmapHeaders headers = kHeaders;
-      return exporter::EncodeBmp(headers, canvas.width, canvas.height, canvas.pixels);
-    }
-    case PictureFormat::kSpr:
-      return exporter::EncodeSpr(canvas.width, canvas.height, canvas.pixels);
-    case PictureFormat::kGif:
-      return exporter::EncodeGif(colors, canvas.width, canvas.height, canvas.pixels);
-    case PictureFormat::kPng:
-      break;
-  }
-  return exporter::EncodePng(colors, canvas.width, canvas.height, canvas.pixels);
-}
-
-// The frames of an animation or a sprite file, already scaled and all of one size.
-exporter::Bytes EncodeFrames(const CellsEncoding& choice, std::int32_t width, std::int32_t height,
-                             std::span<const std::span<const std::uint8_t>> frames) {
-  if (choice.format == PictureFormat::kSpr) {
-    return exporter::EncodeSprFrames(width, height, frames);
-  }
-  return exporter::EncodeAnimatedGif(exporter::PaletteColors(), width, height, frames,
-                                     exporter::GifDelayOf(choice.frameMilliseconds));
-}
-
 // Frames of cells that all draw nothing: as an empty picture is, one transparent pixel each in
 // a GIF (which has no room for nothing) and 0 x 0 in a sprite file.
 exporter::Bytes EncodeEmptyFrames(const CellsEncoding& choice, std::size_t cellCount) {
   static constexpr std::uint8_t kTransparent[] = {0};
-  const bool gif = choice.format != PictureFormat::kSpr;
+  const bool gif = choice.format == exporter::PictureFormat::kGif;
   const std::span<const std::uint8_t> frame =
       gif ? std::span<const std::uint8_t>(kTransparent) : std::span<const std::uint8_t>();
   const std::vector<std::span<const std::uint8_t>> frames(std::max<std::size_t>(cellCount, 1),
                                                           frame);
   const std::int32_t side = gif ? 1 : 0;
-  return EncodeFrames(choice, side, side, frames);
+  return exporter::EncodeFrames(choice.format, side, side, frames, choice.frameMilliseconds);
 }
 
 void EncodeSheet(const CellsEncoding& choice, FigureCells& cells, EncodedCells& out) {
@@ -99,7 +66,8 @@ void EncodeCellFrames(const CellsEncoding& choice, FigureCells& cells, EncodedCe
   }
   std::vector<std::span<const std::uint8_t>> pixels;
   for (const Canvas& frame : scaled) pixels.emplace_back(frame.pixels);
-  out.bytes = EncodeFrames(choice, scaled.front().width, scaled.front().height, pixels);
+  out.bytes = exporter::EncodeFrames(choice.format, scaled.front().width, scaled.front().height,
+                                     pixels, choice.frameMilliseconds);
 }
 
 bool AnyCellEmpty(const FigureCells& cells) {
@@ -111,10 +79,11 @@ bool AnyCellEmpty(const FigureCells& cells) {
 
 }  // namespace
 
-EncodedPicture EncodeScaledPicture(Canvas canvas, PictureFormat format, int scale) {
+EncodedPicture EncodeScaledPicture(Canvas canvas, exporter::PictureFormat format, int scale) {
   const std::optional<Canvas> scaled = figure::ScaleCanvas(std::move(canvas), scale);
   if (!scaled) return {{}, create::TooLargeMessage()};
-  return {Encode(format, *scaled), std::nullopt};
+  return {exporter::EncodePicture(format, scaled->width, scaled->height, scaled->pixels),
+          std::nullopt};
 }
 
 EncodedCells EncodeFigureCells(const CellsEncoding& choice, const figure::PartSettings& settings,
@@ -130,8 +99,10 @@ EncodedCells EncodeFigureCells(const CellsEncoding& choice, const figure::PartSe
   out.anyCellEmpty = AnyCellEmpty(cells);
   out.cellWidth = cells.width;
   out.cellHeight = cells.height;
-  // An animation and a sprite file hold the cells as frames; the other formats as one sheet.
-  if (choice.animate || choice.format == PictureFormat::kSpr) {
+  // An animation holds the cells as frames, and so does a format of still frames (a sprite
+  // file); the other formats hold them as one sheet.
+  const exporter::PictureFormatInfo& format = exporter::FormatInfo(choice.format);
+  if (choice.animate || (format.severalFrames && !format.animates)) {
     EncodeCellFrames(choice, cells, out);
   } else {
     EncodeSheet(choice, cells, out);

@@ -12,14 +12,13 @@
 #include "base/message.h"
 #include "create/create.h"
 #include "export/image_files.h"
+#include "export/picture_formats.h"
 #include "figure/canvas.h"
 #include "figure/model.h"
 #include "gamefolder/game_files.h"
 #include "pictures/sheet.h"
 
 namespace limbrig::pictures {
-
-enum class PictureFormat { kBmp, kSpr, kPng, kGif };
 
 struct EncodedPicture {
   // The file's bytes. Empty with no message when the encoder failed.
@@ -31,7 +30,8 @@ struct EncodedPicture {
 // `canvas` with every pixel as a scale x scale block, encoded as `format`. An empty canvas is
 // written as each format writes nothing: one transparent pixel in a PNG or GIF, a 0 x 0 frame
 // in a sprite file, a 0 x 0 bitmap.
-EncodedPicture EncodeScaledPicture(figure::Canvas canvas, PictureFormat format, int scale);
+EncodedPicture EncodeScaledPicture(figure::Canvas canvas, exporter::PictureFormat format,
+                                   int scale);
 
 // How long an animation shows each frame unless told otherwise, and the shortest time: a GIF
 // counts its delays in centiseconds, up to 65535 of them.
@@ -44,7 +44,7 @@ struct CellsEncoding {
   // The cells as the frames of an animated GIF; otherwise one sheet, or, as a sprite file,
   // one frame per cell.
   bool animate = false;
-  PictureFormat format = PictureFormat::kPng;
+  exporter::PictureFormat format = exporter::PictureFormat::kPng;
   int columns = 0;  // cells per row of a sheet; 0 for one row
   int scale = 1;
   int frameMilliseconds = kDefaultFrameMilliseconds;

@@ -143,7 +143,7 @@ TEST_F(DesktopTest, ChoicesAreRememberedAndTheCommandLineFolderWins) {
   const fs::path saves = m_temp.path() / "saves";
   fs::create_directories(saves);
   m_scripted->imageAnswers.push_back(
-      SaveChoice{QString::fromStdString((saves / "x.png").string()), SaveFilter::kPng});
+      SaveChoice{QString::fromStdString((saves / "x.png").string()), exporter::PictureFormat::kPng});
   Find<QAction>("MnuSave")->trigger();
   Find<QAction>("MnuZoom")->trigger();
   auto* zoom = m_window->findChild<ZoomWindow*>("ZoomWindow");

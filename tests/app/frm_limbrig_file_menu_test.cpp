@@ -70,7 +70,7 @@ TEST_F(FileMenuTest, FileSitsBeforeTheClassicMenusAndViewAndHelpAfterThem) {
 
 struct SaveCase {
   const char* typed;
-  std::optional<SaveFilter> filter;
+  std::optional<exporter::PictureFormat> filter;
   const char* written;  // nothing: the extension message
   const char* format;   // "bmp", "spr" or "png"
 };
@@ -80,14 +80,14 @@ TEST_F(FileMenuTest, SaveAddsTheFiltersExtensionAndWritesPng) {
   const std::size_t canvas =
       static_cast<std::size_t>(Model().PicWidth) * static_cast<std::size_t>(Model().PicHeight);
   const SaveCase cases[] = {
-      {"a", SaveFilter::kBmp, "a.bmp", "bmp"},
-      {"b", SaveFilter::kSpr, "b.spr", "spr"},
-      {"c", SaveFilter::kPng, "c.png", "png"},
-      {"d.PNG", SaveFilter::kBmp, "d.PNG", "png"},  // the extension decides, not the filter
-      {"e.bmp", SaveFilter::kPng, "e.bmp", "bmp"},
-      {"f.gif", SaveFilter::kPng, nullptr, nullptr},
-      {"my.norn.png", SaveFilter::kPng, nullptr, nullptr},
-      {"g.", SaveFilter::kPng, nullptr, nullptr},
+      {"a", exporter::PictureFormat::kBmp, "a.bmp", "bmp"},
+      {"b", exporter::PictureFormat::kSpr, "b.spr", "spr"},
+      {"c", exporter::PictureFormat::kPng, "c.png", "png"},
+      {"d.PNG", exporter::PictureFormat::kBmp, "d.PNG", "png"},  // the extension decides, not the filter
+      {"e.bmp", exporter::PictureFormat::kPng, "e.bmp", "bmp"},
+      {"f.gif", exporter::PictureFormat::kPng, nullptr, nullptr},
+      {"my.norn.png", exporter::PictureFormat::kPng, nullptr, nullptr},
+      {"g.", exporter::PictureFormat::kPng, nullptr, nullptr},
       // A dialog without the PNG filter keeps the classic rule.
       {"h", std::nullopt, nullptr, nullptr},
       {"i.png", std::nullopt, nullptr, nullptr},
@@ -118,7 +118,7 @@ TEST_F(FileMenuTest, SaveAddsTheFiltersExtensionAndWritesPng) {
   // Nothing else was written: the refused names left no file.
   EXPECT_EQ(std::distance(fs::directory_iterator(m_out), fs::directory_iterator()), 5);
   // The Save button asks the same dialog.
-  m_scripted->imageAnswers.push_back(SaveChoice{OutPath("j"), SaveFilter::kPng});
+  m_scripted->imageAnswers.push_back(SaveChoice{OutPath("j"), exporter::PictureFormat::kPng});
   Click("BtnSave");
   EXPECT_TRUE(IsPng(ReadBytes(m_out / "j.png")));
 }

@@ -323,10 +323,10 @@ TEST(SaveFileDialogTest, WithPngOffersThreeFiltersAndTheChosenFiltersExtension) 
                         SaveFileDialog::Filters::kWithPng);
   EXPECT_EQ(dialog.nameFilters(), (QStringList{"Windows Bitmap (*.BMP)", "Creatures Sprite (*.SPR)",
                                                "PNG Image (*.PNG)"}));
-  EXPECT_EQ(dialog.SelectedFilter(), SaveFilter::kBmp);
+  EXPECT_EQ(dialog.SelectedFilter(), exporter::PictureFormat::kBmp);
   EXPECT_EQ(dialog.defaultSuffix(), "bmp");
-  const std::pair<int, SaveFilter> filters[] = {
-      {2, SaveFilter::kPng}, {1, SaveFilter::kSpr}, {0, SaveFilter::kBmp}};
+  const std::pair<int, exporter::PictureFormat> filters[] = {
+      {2, exporter::PictureFormat::kPng}, {1, exporter::PictureFormat::kSpr}, {0, exporter::PictureFormat::kBmp}};
   for (const auto& [position, filter] : filters) {
     dialog.selectNameFilter(dialog.nameFilters()[position]);
     emit dialog.filterSelected(dialog.nameFilters()[position]);

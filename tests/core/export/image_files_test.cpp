@@ -166,34 +166,5 @@ TEST(ReverseRows, ShorterLastPieceComesFirst) {
 
 TEST(ReverseRows, EmptyInputGivesEmptyOutput) { EXPECT_TRUE(ReverseRows({}, 4).empty()); }
 
-struct TitleCase {
-  const char* title;
-  std::optional<SaveFormat> format;
-};
-
-class SaveFormatOfTitleTest : public testing::TestWithParam<TitleCase> {};
-
-TEST_P(SaveFormatOfTitleTest, ExtensionAfterTheFirstDotDecides) {
-  EXPECT_EQ(SaveFormatOfTitle(GetParam().title), GetParam().format);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Titles, SaveFormatOfTitleTest,
-    testing::Values(TitleCase{"norn.bmp", SaveFormat::kBmp},
-                    TitleCase{"norn.Bmp", SaveFormat::kBmp},
-                    TitleCase{"norn.BMP", SaveFormat::kBmp},
-                    TitleCase{"norn.spr", SaveFormat::kSpr}, TitleCase{"N.SpR", SaveFormat::kSpr},
-                    TitleCase{"norn", std::nullopt}, TitleCase{"norn.", std::nullopt},
-                    TitleCase{"norn.bmpx", std::nullopt}, TitleCase{"norn.b.bmp", std::nullopt},
-                    TitleCase{"my.norn.bmp", std::nullopt}, TitleCase{"", std::nullopt},
-                    TitleCase{".bmp", SaveFormat::kBmp}));
-
-TEST(ExtensionMessage, HasNoIconAndTheApplicationsTitle) {
-  const base::Message message = ExtensionMessage();
-  EXPECT_EQ(message.text, "You must choose .BMP or .SPR as an extension.");
-  EXPECT_EQ(message.title, "Limbrig");
-  EXPECT_EQ(message.kind, base::MessageKind::kPlain);
-}
-
 }  // namespace
 }  // namespace limbrig::exporter

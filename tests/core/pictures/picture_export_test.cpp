@@ -15,6 +15,7 @@
 namespace limbrig::pictures {
 namespace {
 
+using exporter::PictureFormat;
 using figure::Canvas;
 using figure::FigureModel;
 using testsupport::DecodedGif;
