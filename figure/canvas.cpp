@@ -6,13 +6,22 @@
 
 namespace limbrig::figure {
 
+namespace {
+
+// The sizes of a canvas that shows nothing: the model's own, never below 0.
+Canvas EmptyCanvasOf(const FigureModel& model) {
+  return {std::max(model.PicWidth, 0), std::max(model.PicHeight, 0), {}};
+}
+
+}  // namespace
+
 Canvas CanvasOf(const FigureModel& model) {
-  if (model.PicWidth <= 0 || model.PicHeight <= 0) return {};
+  if (model.PicWidth <= 0 || model.PicHeight <= 0) return EmptyCanvasOf(model);
   return {model.PicWidth, model.PicHeight, model.PicData};
 }
 
 Canvas CanvasOf(FigureModel&& model) {
-  if (model.PicWidth <= 0 || model.PicHeight <= 0) return {};
+  if (model.PicWidth <= 0 || model.PicHeight <= 0) return EmptyCanvasOf(model);
   return {model.PicWidth, model.PicHeight, std::move(model.PicData)};
 }
 
@@ -31,11 +40,17 @@ namespace {
 // Whether `canvas` holds its pixels and, scaled by `factor`, keeps within the limits.
 bool Scalable(const Canvas& canvas, int factor) {
   if (factor < kMinScale || factor > kMaxScale) return false;
-  if (canvas.empty()) return true;
-  return WithinCanvasLimits(std::int64_t{canvas.width} * factor,
-                            std::int64_t{canvas.height} * factor) &&
-         canvas.pixels.size() >=
-             static_cast<std::size_t>(canvas.width) * static_cast<std::size_t>(canvas.height);
+  if (!WithinCanvasLimits(std::int64_t{std::max(canvas.width, 0)} * factor,
+                          std::int64_t{std::max(canvas.height, 0)} * factor)) {
+    return false;
+  }
+  return canvas.empty() || canvas.pixels.size() >= static_cast<std::size_t>(canvas.width) *
+                                                       static_cast<std::size_t>(canvas.height);
+}
+
+// A canvas that shows nothing keeps its sizes, scaled, and holds no pixels.
+Canvas ScaledEmpty(const Canvas& canvas, int factor) {
+  return {std::max(canvas.width, 0) * factor, std::max(canvas.height, 0) * factor, {}};
 }
 
 // Every pixel as a factor x factor block, for a canvas that Scalable accepts.
@@ -65,14 +80,14 @@ Canvas Scaled(const Canvas& canvas, int factor) {
 
 std::optional<Canvas> ScaleCanvas(const Canvas& canvas, int factor) {
   if (!Scalable(canvas, factor)) return std::nullopt;
-  if (canvas.empty()) return Canvas{};
+  if (canvas.empty()) return ScaledEmpty(canvas, factor);
   if (factor == 1) return canvas;
   return Scaled(canvas, factor);
 }
 
 std::optional<Canvas> ScaleCanvas(Canvas&& canvas, int factor) {
   if (!Scalable(canvas, factor)) return std::nullopt;
-  if (canvas.empty()) return Canvas{};
+  if (canvas.empty()) return ScaledEmpty(canvas, factor);
   if (factor == 1) return std::move(canvas);
   return Scaled(canvas, factor);
 }

@@ -69,7 +69,7 @@ struct FigureModel : PartSettings {
   // are transparent, so it draws nothing while its size still counts for the canvas.
   PartTable<Pixels> PartPixels{};
 
-  // The canvas: PicWidth is always a multiple of 4; 0 x 0 means no picture.
+  // The canvas: PicWidth is always a multiple of 4; a canvas 0 wide or high shows nothing.
   std::int32_t PicWidth = 0;
   std::int32_t PicHeight = 0;
   Pixels PicData;

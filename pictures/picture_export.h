@@ -27,9 +27,9 @@ struct EncodedPicture {
   std::optional<base::Message> message;
 };
 
-// `canvas` with every pixel as a scale x scale block, encoded as `format`. An empty canvas is
-// written as each format writes nothing: one transparent pixel in a PNG or GIF, a 0 x 0 frame
-// in a sprite file, a 0 x 0 bitmap.
+// `canvas` with every pixel as a scale x scale block, encoded as `format`. A canvas that shows
+// nothing is written as each format writes nothing: one transparent pixel in a PNG or GIF, a
+// bitmap or sprite frame of the canvas's own sizes scaled, 0 wide or high.
 EncodedPicture EncodeScaledPicture(figure::Canvas canvas, exporter::PictureFormat format,
                                    int scale);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "figure/model.h"
 #include "tests/cli/render_runner.h"
 #include "tests/support/game_folder_writer.h"
 
@@ -157,6 +158,45 @@ TEST_F(RenderCli, EmptyCanvasStillWritesItsFile) {
   EXPECT_EQ(U32At(bmp, 34), 0u);
   EXPECT_EQ(ReadBytes(Output("empty.spr")), (Bytes{1, 0, 10, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_TRUE(DecodePng(ReadBytes(Output("empty.png"))).ok);
+}
+
+// A figure whose only drawn part is 0 pixels wide and 13 high has a 0 x 13 canvas: its bitmap
+// and sprite file carry those sizes, as the window's Save writes them, scaled with the picture.
+TEST_F(RenderCli, AnEmptyCanvasKeepsItsOwnSizesInBitmapAndSpriteHeaders) {
+  const GameFolderBuilder thin(m_temp.path() / "Thin");
+  thin.WritePart(figure::kBody, "032",
+                 {testsupport::StandardPart(figure::kBody).lines,
+                  std::vector<testsupport::Frame>(10, testsupport::Frame{0, 13, {}})});
+  struct Case {
+    Args options;
+    const char* name;
+    std::uint32_t width;
+    std::uint32_t height;
+  };
+  const Case cases[] = {
+      {{}, "thin.bmp", 0, 13},
+      {{}, "thin.spr", 0, 13},
+      {{"--scale", "3"}, "thin3.bmp", 0, 39},
+      {{"--scale", "3"}, "thin3.spr", 0, 39},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Args args = c.options;
+    args.insert(args.end(), {thin.GamePath(), "2", Output(c.name).string()});
+    const RunResult run = RunRender(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "(No image)\n");
+    const Bytes file = ReadBytes(Output(c.name));
+    if (std::string_view(c.name).ends_with(".bmp")) {
+      ASSERT_EQ(file.size(), 1078u);
+      EXPECT_EQ(U32At(file, 18), c.width);   // biWidth
+      EXPECT_EQ(U32At(file, 22), c.height);  // biHeight
+      EXPECT_EQ(U32At(file, 34), 0u);        // biSizeImage
+    } else {
+      EXPECT_EQ(file, (Bytes{1, 0, 10, 0, 0, 0, static_cast<std::uint8_t>(c.width), 0,
+                             static_cast<std::uint8_t>(c.height), 0}));
+    }
+  }
 }
 
 struct OptionCase {

@@ -47,8 +47,11 @@ TEST(ScaleCanvas, RefusesFactorsOutsideOneToSixteenAndPicturesPastTheLimits) {
   EXPECT_TRUE(ScaleCanvas(wide, 15));
   // A canvas whose pixels are fewer than its size claims is not read past its end.
   EXPECT_FALSE(ScaleCanvas(Canvas{4, 2, Pixels(5, 1)}, 2));
-  // Nothing stays nothing.
+  // Nothing stays nothing, its sizes scaled and held to the same limits.
   EXPECT_EQ(ScaleCanvas(Canvas{}, 4), Canvas{});
+  EXPECT_EQ(ScaleCanvas(Canvas{0, 13, {}}, 3), (Canvas{0, 39, {}}));
+  EXPECT_EQ(ScaleCanvas(Canvas{20, 0, {}}, 2), (Canvas{40, 0, {}}));
+  EXPECT_FALSE(ScaleCanvas(Canvas{0, 20000, {}}, 2));
 }
 
 TEST(WithinCanvasLimits, HoldsSidesAndThePixelsOfAllPicturesTogether) {
@@ -76,9 +79,14 @@ TEST(WithinCanvasLimits, HoldsSidesAndThePixelsOfAllPicturesTogether) {
   }
 }
 
-TEST(CanvasOf, CopiesTheComposedCanvasAndNothingForAnEmptyOne) {
+TEST(CanvasOf, CopiesTheComposedCanvasAndTheSizesOfAnEmptyOne) {
   FigureModel model;
   EXPECT_EQ(CanvasOf(model), Canvas{});
+  // A figure whose only drawn part is 0 pixels wide keeps the canvas's height.
+  model.PicWidth = 0;
+  model.PicHeight = 13;
+  EXPECT_EQ(CanvasOf(model), (Canvas{0, 13, {}}));
+  EXPECT_EQ(CanvasOf(FigureModel(model)), (Canvas{0, 13, {}}));
   model.PicWidth = 4;
   model.PicHeight = 1;
   model.PicData = PixelsOf({"1..2"});
