@@ -20,7 +20,8 @@
 #include "app/picture_box.h"
 #include "app/zoom_window.h"
 #include "export/file_write.h"
-#include "export/picture_formats.h"
+#include "figure/canvas.h"
+#include "pictures/picture_export.h"
 
 namespace limbrig::app {
 
@@ -166,8 +167,14 @@ void FrmLimbrig::BtnSave_Click() {
     m_dialogs->ShowMessage(this, exporter::ExtensionMessage());
     return;
   }
-  const exporter::Bytes bytes =
-      exporter::EncodePicture(target->format, m_model.PicWidth, m_model.PicHeight, m_model.PicData);
+  // The same encoding as Export's and the renderer's, at the picture's own size.
+  const pictures::EncodedPicture encoded =
+      pictures::EncodeScaledPicture(figure::CanvasOf(m_model), target->format, 1);
+  if (encoded.message) {
+    m_dialogs->ShowMessage(this, *encoded.message);
+    return;
+  }
+  const exporter::Bytes& bytes = encoded.bytes;
   if (bytes.empty()) {
     m_dialogs->ShowMessage(
         this, {"Cannot write " + target->path.toStdString() + ": the picture could not be encoded",

@@ -81,6 +81,27 @@ TEST_F(SaveTest, WritesASpriteFileWithOneFrame) {
   EXPECT_TRUE(std::equal(Model().PicData.begin(), Model().PicData.end(), file.begin() + 10));
 }
 
+// A figure whose only drawn part is 0 pixels wide and 13 high: its files carry the canvas's own
+// sizes, through the encoding that Export and the renderer share.
+TEST_F(SaveTest, AnEmptyCanvasKeepsItsOwnSizesInTheFiles) {
+  testsupport::GameFolderBuilder thin(m_temp.path() / "Thin");
+  thin.WritePart(figure::kBody, "032",
+                 {testsupport::StandardPart(figure::kBody).lines,
+                  std::vector<testsupport::Frame>(10, testsupport::Frame{0, 13, {}})});
+  OpenWindow(QString::fromStdString(thin.GamePath()));
+  Click("BtnCreate");
+  ASSERT_EQ(Model().PicWidth, 0);
+  ASSERT_EQ(Model().PicHeight, 13);
+  SaveAs("thin.bmp");
+  SaveAs("thin.spr");
+  EXPECT_TRUE(m_dialogs->messages.empty());
+  const Bytes bmp = ReadBytes(m_out / "thin.bmp");
+  ASSERT_EQ(bmp.size(), 1078u);
+  EXPECT_EQ(Little32(bmp, 18), 0u);
+  EXPECT_EQ(Little32(bmp, 22), 13u);
+  EXPECT_EQ(ReadBytes(m_out / "thin.spr"), (Bytes{1, 0, 10, 0, 0, 0, 0, 0, 13, 0}));
+}
+
 TEST_F(SaveTest, TheExtensionDecidesTheFormatInAnyCase) {
   for (const std::string name : {"a.Bmp", "b.bmp", "c.BMP"}) {
     SaveAs(name);

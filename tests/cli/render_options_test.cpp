@@ -68,11 +68,11 @@ TEST(RenderOptionTable, EachOptionSetsItsOwnPartOfTheJob) {
   EXPECT_TRUE(job.request.female);
   EXPECT_EQ(job.request.species, 1);
   EXPECT_EQ(job.request.age, 0);
-  EXPECT_EQ(job.parts.pose[1], 15);
-  EXPECT_EQ(job.parts.xadj[10], 3);
-  EXPECT_EQ(job.parts.yadj[10], -2);
-  EXPECT_EQ(job.parts.visible[2], 0);
-  EXPECT_EQ(job.parts.trimColor[1], 12);
+  EXPECT_EQ(job.parts.PartPose[1], 15);
+  EXPECT_EQ(job.parts.PartXadj[10], 3);
+  EXPECT_EQ(job.parts.PartYadj[10], -2);
+  EXPECT_EQ(job.parts.PartVisible[2], 0);
+  EXPECT_EQ(job.parts.PartTrimColor[1], 12);
   EXPECT_EQ(job.scale, 4);
   EXPECT_EQ(job.format, exporter::PictureFormat::kBmp);  // --format wins over the extension
   EXPECT_TRUE(job.strict);
