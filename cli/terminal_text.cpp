@@ -6,11 +6,42 @@ namespace {
 
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
-// U+0080 to U+009F in UTF-8: 0xC2 then 0x80 to 0x9F.
-bool IsC1Control(std::string_view text, std::size_t at) {
-  if (at + 1 >= text.size() || static_cast<unsigned char>(text[at]) != 0xC2) return false;
-  const auto next = static_cast<unsigned char>(text[at + 1]);
-  return next >= 0x80 && next <= 0x9F;
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the well-formed UTF-8 sequence at `at` (2 to 4 bytes), or 0 when the bytes
+// there are not one: a stray continuation byte, a lead byte without its continuations, an
+// overlong form, a surrogate or a code point past U+10FFFF.
+std::size_t SequenceLength(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t length = 0;
+  char32_t point = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    point = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    point = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    point = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() - at < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + i]);
+    if (!IsContinuation(next)) return 0;
+    point = (point << 6) | (next & 0x3F);
+  }
+  const char32_t smallest = length == 3 ? 0x800 : length == 4 ? 0x10000 : 0x80;
+  if (point < smallest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
+  return length;
+}
+
+// U+0080 to U+009F: the C1 controls, 0xC2 then 0x80 to 0x9F.
+bool IsC1Control(std::string_view sequence) {
+  return sequence.size() == 2 && static_cast<unsigned char>(sequence[0]) == 0xC2 &&
+         static_cast<unsigned char>(sequence[1]) <= 0x9F;
 }
 
 void AppendEscaped(std::string& text, unsigned char byte) {
@@ -25,16 +56,31 @@ void AppendEscaped(std::string& text, unsigned char byte) {
 std::string TerminalText(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (IsC1Control(text, i)) {
-      AppendEscaped(shown, byte);
-      AppendEscaped(shown, static_cast<unsigned char>(text[++i]));
-    } else if (IsControl(byte)) {
-      AppendEscaped(shown, byte);
-    } else {
-      shown += text[i];
+    if (byte < 0x80) {
+      if (IsControl(byte)) {
+        AppendEscaped(shown, byte);
+      } else {
+        shown += text[i];
+      }
+      ++i;
+      continue;
     }
+    const std::size_t length = SequenceLength(text, i);
+    if (length == 0) {
+      // A byte outside well-formed UTF-8, such as 0x9B, which a terminal may read as CSI.
+      AppendEscaped(shown, byte);
+      ++i;
+      continue;
+    }
+    const std::string_view sequence = text.substr(i, length);
+    if (IsC1Control(sequence)) {
+      for (const char part : sequence) AppendEscaped(shown, static_cast<unsigned char>(part));
+    } else {
+      shown += sequence;
+    }
+    i += length;
   }
   return shown;
 }

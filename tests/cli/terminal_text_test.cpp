@@ -34,15 +34,27 @@ TEST(TerminalText, ShowsEveryControlByteAndKeepsTheRest) {
        "atures \xE2\x9C\x93"},  // UTF-8 kept
       {"Cr\xE9"
        "atures",
-       "Cr\xE9"
-       "atures"},  // Latin-1 kept
+       R"(Cr\xe9atures)"},  // Latin-1 is no UTF-8
+      {"\xF0\x9F\x90\xA2 \xEF\xBF\xBD \xF4\x8F\xBF\xBF",
+       "\xF0\x9F\x90\xA2 \xEF\xBF\xBD \xF4\x8F\xBF\xBF"},  // four-byte UTF-8 and U+10FFFF kept
+      {"\x9B"
+       "31m\x9D"
+       "0;owned\x9C",
+       R"(\x9b31m\x9d0;owned\x9c)"},  // 8-bit CSI, OSC and ST on their own
+      {"\xC0\xAF \xE0\x80\xAF \xED\xA0\x80 \xF4\x90\x80\x80 \xF5\x80",
+       // overlong, a surrogate, past U+10FFFF
+       R"(\xc0\xaf \xe0\x80\xaf \xed\xa0\x80 \xf4\x90\x80\x80 \xf5\x80)"},
+      {"\xE2\x9C"
+       "a\xE2\x9B"
+       "x \xE2\x9B\x9B",
+       "\\xe2\\x9ca\\xe2\\x9bx \xE2\x9B\x9B"},  // cut short; U+269B, whose last byte is 0x9B, kept
       {"\x1B[2J\x1B]0;owned\x07", R"(\x1b[2J\x1b]0;owned\x07)"},
       {std::string("a\0b", 3), R"(a\x00b)"},
       {"\t\n\r\x1F\x7F", R"(\x09\x0a\x0d\x1f\x7f)"},
       {"\xC2\x9B"
        "31m \xC2\x80 \xC2\x9F",
-       R"(\xc2\x9b31m \xc2\x80 \xc2\x9f)"},               // C1 controls
-      {"\xC2\xA0\xC2\x7F\xC2", "\xC2\xA0\xC2\\x7f\xC2"},  // U+00A0 and stray lead bytes kept
+       R"(\xc2\x9b31m \xc2\x80 \xc2\x9f)"},                 // C1 controls
+      {"\xC2\xA0\xC2\x7F\xC2", "\xC2\xA0\\xc2\\x7f\\xc2"},  // U+00A0 kept, stray lead bytes not
   };
   for (const Case& c : cases) EXPECT_EQ(TerminalText(c.text), c.shown) << c.shown;
 }
@@ -50,20 +62,26 @@ TEST(TerminalText, ShowsEveryControlByteAndKeepsTheRest) {
 bool HasControlByte(const std::string& text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && byte != '\n') || byte == 0x7F) return true;
+    // 0x9B and 0x9D: CSI and OSC to a terminal that reads 8-bit controls.
+    if ((byte < 0x20 && byte != '\n') || byte == 0x7F || byte == 0x9B || byte == 0x9D) return true;
   }
   return false;
 }
 
-// A game folder whose name and body attachment line carry terminal commands, and a damaged
-// sprite file for a warning.
+// A game folder whose name and body attachment line carry terminal commands, in 7 and 8 bits,
+// and a damaged sprite file for a warning.
 class HostileGameFolder : public ::testing::Test {
  protected:
-  HostileGameFolder() : m_game(m_temp.path() / "Game\x1B]0;owned\x07") {
+  HostileGameFolder()
+      : m_game(m_temp.path() /
+               "Game\x1B]0;owned\x07\x9D"
+               "0;8bit\x9C") {
     m_game.WriteStandardBreed("032");
     std::string body = testsupport::AttachText(testsupport::StandardPart(2).lines);
     const std::size_t ninth = NthLineEnd(body, 9);
-    body.insert(ninth, " \x1B[2J");
+    body.insert(ninth,
+                " \x1B[2J\x9B"
+                "2J");
     testsupport::WriteText(m_game.AttachPath(2, "032"), body);
     Bytes leg = testsupport::SpriteBytes(testsupport::StandardPart(4).frames);
     testsupport::DamageFrame(leg, 8, testsupport::SpriteDamage::kPixelsPastEnd);
@@ -87,7 +105,7 @@ TEST_F(HostileGameFolder, TextOutputShowsItsControlBytesAndJsonKeepsThem) {
   const RunResult explain = RunRender({"--explain", m_game.GamePath(), "2", Output()});
   ASSERT_EQ(explain.exitCode, 0) << explain.err;
   EXPECT_NE(explain.out.find("  attachment  " + Shown(m_game.AttachPath(2, "032")) +
-                             ", line 9: 10 0 4 16 16 16 0 4 20 4 \\x1b[2J\n"),
+                             ", line 9: 10 0 4 16 16 16 0 4 20 4 \\x1b[2J\\x9b2J\n"),
             std::string::npos)
       << explain.out;
   EXPECT_NE(explain.err.find("warning: "), std::string::npos);
@@ -108,14 +126,26 @@ TEST_F(HostileGameFolder, TextOutputShowsItsControlBytesAndJsonKeepsThem) {
     EXPECT_FALSE(HasControlByte(run->err)) << run->err;
   }
 
-  // JSON carries the bytes as they are, escaped by the JSON writer.
+  // JSON carries the control bytes as they are, escaped by the JSON writer; a byte outside
+  // UTF-8 becomes U+FFFD there.
+  const auto inJson = [](std::string text) {
+    for (const std::string_view byte : {"\x9B", "\x9C", "\x9D"}) {
+      for (std::size_t at; (at = text.find(byte)) != std::string::npos;) {
+        text.replace(at, 1, "\xEF\xBF\xBD");
+      }
+    }
+    return text;
+  };
   const RunResult json = RunRender({"--explain", "--json", m_game.GamePath(), "2", Output()});
   ASSERT_EQ(json.exitCode, 0) << json.err;
   const nlohmann::json document = nlohmann::json::parse(json.out);
-  EXPECT_EQ(document["parts"][1]["attachment"]["text"], "10 0 4 16 16 16 0 4 20 4 \x1B[2J");
-  EXPECT_EQ(document["parts"][1]["attachment"]["file"], m_game.AttachPath(2, "032").string());
+  EXPECT_EQ(document["parts"][1]["attachment"]["text"],
+            inJson("10 0 4 16 16 16 0 4 20 4 \x1B[2J\x9B"
+                   "2J"));
+  EXPECT_EQ(document["parts"][1]["attachment"]["file"],
+            inJson(m_game.AttachPath(2, "032").string()));
   const RunResult listJson = RunRender({"--list", "--json", m_game.GamePath()});
-  EXPECT_EQ(nlohmann::json::parse(listJson.out)["gameFolder"], m_game.GamePath());
+  EXPECT_EQ(nlohmann::json::parse(listJson.out)["gameFolder"], inJson(m_game.GamePath()));
 }
 
 TEST(TerminalText, MessagesShowTheControlBytesOfTheWordsTheyQuote) {
