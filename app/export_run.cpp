@@ -82,6 +82,7 @@ ExportOutcome RunExport(const ExportOptions& options, const figure::FigureModel&
     outcome.message = ExportFailed(written.error);
     return outcome;
   }
+  outcome.message = written.warning;
   outcome.path = *path;
   return outcome;
 }

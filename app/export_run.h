@@ -13,9 +13,10 @@
 namespace limbrig::app {
 
 struct ExportOutcome {
-  std::optional<base::Message> message;  // why nothing was written
-  std::vector<std::string> warnings;     // damaged files the sheet's Creates met
-  QString path;                          // the file written
+  // Why nothing was written, or what the file written lacks.
+  std::optional<base::Message> message;
+  std::vector<std::string> warnings;  // damaged files the sheet's Creates met
+  QString path;                       // the file written
 };
 
 // Why the name of `options.path` cannot be written as the kind chosen: "Name the file .gif:

@@ -184,6 +184,8 @@ void FrmLimbrig::BtnSave_Click() {
   const exporter::WriteResult written = exporter::WriteFileReplacing(HostPath(target->path), bytes);
   if (!written.ok) {
     m_dialogs->ShowMessage(this, {written.error, "Save failed", base::MessageKind::kStop});
+  } else if (written.warning) {
+    m_dialogs->ShowMessage(this, *written.warning);
   }
 }
 

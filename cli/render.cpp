@@ -134,6 +134,7 @@ void Renderer::Write(const RenderJob& job, const exporter::Bytes& bytes, RenderO
   const exporter::WriteResult written =
       exporter::WriteFileReplacing(base::PathFromUtf8(job.output), bytes);
   if (!written.ok) outcome.error = written.error;
+  if (written.warning) outcome.warnings.push_back(written.warning->text);
 }
 
 }  // namespace limbrig::cli

@@ -24,8 +24,9 @@ struct RenderOutcome {
   bool nothingDrawn = false;           // --strict met an empty picture or cell: nothing written
   bool toStandardOutput = false;       // the file went to standard output, so text goes elsewhere
   // Both for printing: control bytes of the names in them are shown as \xNN.
-  std::vector<std::string> warnings;  // damaged game files the load went past
-  std::string error;                  // "TITLE: TEXT" of a Create message, or why writing failed
+  // Damaged game files the load went past, and what the file written lacks.
+  std::vector<std::string> warnings;
+  std::string error;  // "TITLE: TEXT" of a Create message, or why writing failed
 };
 
 // Runs renders one after another. Each starts from a fresh figure model with the start-up

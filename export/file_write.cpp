@@ -13,6 +13,7 @@
 #include "base/path_text.h"
 #include "base/system_error.h"
 #include "export/staging_cleanup.h"
+#include "export/stale_staging.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -31,7 +32,10 @@ namespace {
 constexpr int kNameAttempts = 64;
 
 WriteResult Failure(const fs::path& path, const std::string& reason) {
-  return {false, "Cannot write " + base::NameForMessage(base::Utf8FromPath(path)) + ": " + reason};
+  WriteResult failure;
+  failure.ok = false;
+  failure.error = "Cannot write " + base::NameForMessage(base::Utf8FromPath(path)) + ": " + reason;
+  return failure;
 }
 
 // Staging names need only differ from the names already in the folder, so one seed per thread
@@ -41,13 +45,7 @@ std::mt19937& StagingRandom() {
   return random;
 }
 
-// A short hidden name for the staging file, 21 bytes whatever the target is called, so that it
-// fits in any folder that holds the target.
-std::string StagingName() {
-  char name[32];
-  std::snprintf(name, sizeof name, ".limbrig-%08x.tmp", static_cast<unsigned>(StagingRandom()()));
-  return name;
-}
+std::string NewStagingName() { return StagingName(static_cast<std::uint32_t>(StagingRandom()())); }
 
 // The system reads a name only up to a NUL byte, so such a name would write another file.
 bool HoldsNul(const fs::path& path) {
@@ -55,10 +53,6 @@ bool HoldsNul(const fs::path& path) {
 }
 
 constexpr char kNulInName[] = "a file name cannot hold a NUL byte";
-
-fs::path FolderOf(const fs::path& file) {
-  return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
 
 }  // namespace
 
@@ -71,6 +65,7 @@ namespace {
 // Links are followed as far as the system itself follows them when it opens a file.
 constexpr int kMaxLinkHops = 40;
 constexpr std::size_t kMaxWriteChunk = std::size_t{1} << 30;
+constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
 
 class Descriptor {
  public:
@@ -82,50 +77,124 @@ class Descriptor {
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return m_fd; }
   int release() { return std::exchange(m_fd, -1); }
+  void reset(int fd) {
+    if (m_fd >= 0) close(m_fd);
+    m_fd = fd;
+  }
 
  private:
   int m_fd;
 };
 
-// The file a save replaces: the path itself, or where its symbolic links lead.
+#ifdef O_PATH
+// A folder on the way is only passed through, which needs no permission to read it.
+constexpr int kFolderOnTheWay = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#else
+constexpr int kFolderOnTheWay = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#endif
+
+// The file a save replaces: a name in a folder that was reached without trusting any link the
+// rule below refuses. The save works relative to that folder, so a folder or link swapped in
+// on the way after the check leads it nowhere else.
 struct Target {
-  fs::path file;
+  Descriptor folder{-1};
+  std::string name;
   bool exists = false;
   struct stat info {};
 };
 
-// In a folder that anyone may write to but only owners may delete from (such as /tmp), a link
-// is followed only when it belongs to the writer or to the folder's owner, the rule by which
-// the system guards such folders; otherwise anyone could point a save at the writer's files.
-bool MayFollow(const fs::path& link, const struct stat& linkInfo) {
-  if (linkInfo.st_uid == geteuid()) return true;
-  struct stat folder {};
-  if (stat(FolderOf(link).c_str(), &folder) != 0) return false;
-  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-  return !shared || folder.st_uid == linkInfo.st_uid;
+// A link is followed when the writer made it, or when the folder it is in may be changed by
+// nobody but the folder's owner, or when that owner made it. In a folder that others may write
+// to (such as /tmp, or a group's shared folder) anyone could otherwise point a save at the
+// writer's files or folders. The system applies this rule to sticky folders that everyone may
+// write to; here it holds for every folder writable by others than its owner.
+bool MayFollow(const struct stat& folder, const struct stat& link) {
+  if (link.st_uid == geteuid()) return true;
+  const bool othersMayWrite = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  return !othersMayWrite || folder.st_uid == link.st_uid;
 }
 
-// Follows symbolic links from `path`. Returns 0, or the errno that stops the search.
-int FindTarget(const fs::path& path, Target& target) {
-  fs::path current = path;
-  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
-    if (lstat(current.c_str(), &target.info) != 0) {
-      if (errno != ENOENT) return errno;
-      target.file = current;  // a new file, or the missing end of a dangling link
-      return 0;
+// The text of the link `name` in `folder`, or nothing with errno set.
+std::optional<std::string> LinkText(int folder, const std::string& name, off_t sizeHint) {
+  std::string text(static_cast<std::size_t>(std::max<off_t>(sizeHint, 63)) + 1, '\0');
+  while (true) {
+    const ssize_t length = readlinkat(folder, name.c_str(), text.data(), text.size());
+    if (length < 0) return std::nullopt;
+    if (static_cast<std::size_t>(length) < text.size()) {
+      text.resize(static_cast<std::size_t>(length));
+      return text;
     }
-    if (!S_ISLNK(target.info.st_mode)) {
-      target.file = current;
-      target.exists = true;
-      return 0;
-    }
-    if (!MayFollow(current, target.info)) return EACCES;
-    std::error_code error;
-    const fs::path next = fs::read_symlink(current, error);
-    if (error) return error.value();
-    current = next.is_absolute() ? next : current.parent_path() / next;
+    text.resize(text.size() * 2);
   }
-  return ELOOP;
+}
+
+// Adds the pieces of `path` in front of those still to walk (kept last piece first).
+void PushPieces(const fs::path& path, std::vector<std::string>& pending) {
+  std::vector<std::string> pieces;
+  for (const fs::path& piece : path.relative_path()) pieces.push_back(piece.string());
+  // "a/" ends in an empty piece: the name is that of a folder.
+  if (pieces.empty() && !path.empty()) pieces.emplace_back();
+  pending.insert(pending.end(), pieces.rbegin(), pieces.rend());
+}
+
+int OpenFolder(int from, const char* name, Descriptor& folder) {
+  const int fd = openat(from, name, kFolderOnTheWay);
+  if (fd < 0) return errno;
+  folder.reset(fd);
+  return 0;
+}
+
+// Walks `path` one piece at a time, each folder opened relative to the last without following
+// a link, and each link checked by MayFollow in the folder it is in before its text is walked
+// instead. Returns 0, or the errno that stops the walk.
+int FindTarget(const fs::path& path, Target& target) {
+  std::vector<std::string> pending;
+  PushPieces(path, pending);
+  if (int error = OpenFolder(AT_FDCWD, path.is_absolute() ? "/" : ".", target.folder)) {
+    return error;
+  }
+  int hops = 0;
+  while (!pending.empty()) {
+    const std::string name = std::move(pending.back());
+    pending.pop_back();
+    const bool last = pending.empty();
+    if (name.empty() || name == "." || name == "..") {
+      if (last) return EISDIR;
+      if (name == "..") {
+        if (int error = OpenFolder(target.folder.get(), "..", target.folder)) return error;
+      }
+      continue;
+    }
+    struct stat info {};
+    if (fstatat(target.folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT || !last) return errno;
+      target.name = name;  // a new file, or the missing end of a dangling link
+      return 0;
+    }
+    if (S_ISLNK(info.st_mode)) {
+      if (++hops > kMaxLinkHops) return ELOOP;
+      struct stat folderInfo {};
+      if (fstat(target.folder.get(), &folderInfo) != 0) return errno;
+      if (!MayFollow(folderInfo, info)) return EACCES;
+      const std::optional<std::string> text = LinkText(target.folder.get(), name, info.st_size);
+      if (!text) return errno;
+      if (text->empty()) return ENOENT;
+      const fs::path next(*text);
+      PushPieces(next, pending);
+      if (next.is_absolute()) {
+        if (int error = OpenFolder(AT_FDCWD, "/", target.folder)) return error;
+      }
+      continue;
+    }
+    if (last) {
+      target.name = name;
+      target.exists = true;
+      target.info = info;
+      return 0;
+    }
+    if (int error = OpenFolder(target.folder.get(), name.c_str(), target.folder)) return error;
+  }
+  return EISDIR;
 }
 
 // Why an existing target is refused, or nothing when it may be replaced.
@@ -160,14 +229,36 @@ int Flush(int fd) {
 
 // The new file takes the old one's owner and group where the writer may give them (root, or a
 // group the writer belongs to), then its permission bits; the owner goes first because changing
-// it may clear bits.
-void CopyOwnerAndMode(int fd, const struct stat& old) {
+// it may clear bits. Returns 0, or why the bits could not be given (some FUSE and CIFS mounts
+// refuse or ignore them); -1 when they were ignored without an error.
+int CopyOwnerAndMode(int fd, const struct stat& old) {
   if (fchown(fd, old.st_uid, old.st_gid) != 0) {
     // Where the owner cannot be given back, the group alone is tried; where that fails too the
     // new file keeps the writer's.
     [[maybe_unused]] const int groupOnly = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
   }
-  fchmod(fd, old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO));
+  const mode_t wanted = old.st_mode & kPermissionBits;
+  const int error = fchmod(fd, wanted) == 0 ? 0 : errno;
+  struct stat now {};
+  if (fstat(fd, &now) == 0 && (now.st_mode & kPermissionBits) == wanted) return 0;
+  return error != 0 ? error : -1;
+}
+
+std::string ModeText(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & kPermissionBits));
+  return text;
+}
+
+// The save succeeded, but the new file lacks the old one's permission bits.
+base::Message ModeNotKept(const fs::path& path, const struct stat& old, int error, int file) {
+  struct stat now {};
+  const std::string has = fstat(file, &now) == 0 ? ModeText(now.st_mode) : ModeText(0600);
+  std::string text = base::NameForMessage(base::Utf8FromPath(path)) + " was saved, but the mode " +
+                     ModeText(old.st_mode) + " of the file it replaced could not be kept";
+  if (error > 0) text += std::string(": ") + base::ErrnoText(error);
+  text += ". The new file has mode " + has + ".";
+  return {std::move(text), "Saved with a warning", base::MessageKind::kPlain};
 }
 
 int OpenUnnamed(int folder, mode_t mode) {
@@ -198,7 +289,7 @@ bool MayKeep(int folder, const std::string& name) {
 // O_EXCL and O_NOFOLLOW: a file or link planted at the name is never written through.
 int OpenNamed(int folder, mode_t mode, std::string& name, std::optional<StagingCleanup>& cover) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = StagingName();
+    name = NewStagingName();
     cover.emplace(folder, name.c_str());
     if (ProcessEndingBySignal()) {
       errno = EINTR;
@@ -221,7 +312,7 @@ int OpenNamed(int folder, mode_t mode, std::string& name, std::optional<StagingC
 int LinkUnnamed(int file, int folder, std::string& name, std::optional<StagingCleanup>& cover) {
   const std::string self = "/proc/self/fd/" + std::to_string(file);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = StagingName();
+    name = NewStagingName();
     cover.emplace(folder, name.c_str());
     if (ProcessEndingBySignal()) return EINTR;
     const bool linked =
@@ -247,24 +338,34 @@ struct Attempt {
 };
 
 // Writes the staging file, flushes it, gives it the old file's owner and mode and renames it
-// over `targetName` in `folder`. Whatever fails, no staging file remains.
-Attempt StageAndRename(int folder, const std::string& targetName, const Target& target,
-                       std::span<const std::uint8_t> bytes, bool unnamed) {
+// over the target in its folder. Whatever fails, no staging file remains; `warning` says what
+// the new file lacks when it does not keep the old one's mode.
+Attempt StageAndRename(const fs::path& path, const Target& target,
+                       std::span<const std::uint8_t> bytes, bool unnamed,
+                       std::optional<base::Message>& warning) {
+  const int folder = target.folder.get();
   // A file that replaces another stays private until it has that file's mode.
   const mode_t mode = target.exists ? S_IRUSR | S_IWUSR : 0666;
   std::string name;
   std::optional<StagingCleanup> cleanup;
   Descriptor file(unnamed ? OpenUnnamed(folder, mode) : OpenNamed(folder, mode, name, cleanup));
   if (file.get() < 0) return {unnamed ? Outcome::kUnnamedUnavailable : Outcome::kFailed, errno};
+  // Held until the file is renamed or removed, so that no later save takes it for one left.
+  LockStagingFile(file.get());
 
   int error = WriteAll(file.get(), bytes);
   if (error == 0) error = Flush(file.get());
-  if (error == 0 && target.exists) CopyOwnerAndMode(file.get(), target.info);
+  warning.reset();
+  if (error == 0 && target.exists) {
+    if (const int modeError = CopyOwnerAndMode(file.get(), target.info); modeError != 0) {
+      warning = ModeNotKept(path, target.info, modeError, file.get());
+    }
+  }
   if (error == 0 && unnamed && LinkUnnamed(file.get(), folder, name, cleanup) != 0) {
     return {Outcome::kUnnamedUnavailable};
   }
   if (error == 0 && close(file.release()) != 0) error = errno;
-  if (error == 0 && renameat(folder, name.c_str(), folder, targetName.c_str()) != 0) error = errno;
+  if (error == 0 && renameat(folder, name.c_str(), folder, target.name.c_str()) != 0) error = errno;
   if (error != 0) {
     if (!name.empty()) unlinkat(folder, name.c_str(), 0);
     return {Outcome::kFailed, error};
@@ -288,27 +389,40 @@ WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_
   if (target.exists) {
     if (const auto refusal = Refusal(target.info)) return Failure(path, *refusal);
   }
-  const std::string targetName = target.file.filename().string();
-  if (targetName.empty() || targetName == "." || targetName == "..") {
-    return Failure(path, base::ErrnoText(EISDIR));
+  // Opened for reading where it may be, the folder can be flushed after the rename.
+  if (const int readable = openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      readable >= 0) {
+    target.folder.reset(readable);
   }
-  const Descriptor folder(open(FolderOf(target.file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0) return Failure(path, base::ErrnoText(errno));
+  RemoveStaleStagingFiles(target.folder.get());
 
+  WriteResult done;
   Attempt attempt{Outcome::kUnnamedUnavailable};
   if (staging == StagingFile::kUnnamedWhereSupported) {
-    attempt = StageAndRename(folder.get(), targetName, target, bytes, true);
+    attempt = StageAndRename(path, target, bytes, true, done.warning);
   }
   if (attempt.outcome == Outcome::kUnnamedUnavailable) {
-    attempt = StageAndRename(folder.get(), targetName, target, bytes, false);
+    attempt = StageAndRename(path, target, bytes, false, done.warning);
   }
+  NoteSaveEnded(target.folder.get());
   if (attempt.outcome != Outcome::kDone) return Failure(path, base::ErrnoText(attempt.error));
-  return {};
+  return done;
 }
 
 #else  // _WIN32
 
 namespace {
+
+fs::path FolderOf(const fs::path& file) {
+  return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+std::string Utf8(const wchar_t* wide, int length) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) WideCharToMultiByte(CP_UTF8, 0, wide, length, text.data(), size, nullptr, nullptr);
+  return text;
+}
 
 std::string SystemReason(DWORD code) {
   return base::SystemErrorText({static_cast<int>(code), std::system_category()});
@@ -349,7 +463,7 @@ WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_
   std::wstring staging;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < kNameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
-    staging = (FolderOf(fs::path(target)) / StagingName()).wstring();
+    staging = (FolderOf(fs::path(target)) / NewStagingName()).wstring();
     file = CreateFileW(staging.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;

@@ -1,9 +1,14 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdio>
 
 #include "export/palette.h"
 #include "tests/app/window_fixture.h"
+#include "tests/support/failing_mode_changes.h"
 
 namespace limbrig::app::testing {
 namespace {
@@ -181,6 +186,44 @@ TEST_F(SaveTest, AReadOnlyFileIsRefusedAndALinkIsSavedThrough) {
   EXPECT_EQ(ReadBytes(m_out / "real.spr").size(), 10 + CanvasBytes());
   EXPECT_EQ(fs::status(m_out / "real.spr").permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Whether this system can make permission changes fail, tried in a child that does nothing else.
+bool ModeChangesCanFail() {
+  const pid_t child = fork();
+  if (child == 0) _exit(testsupport::MakeModeChangesFail() ? 0 : 1);
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SaveTest, AModeThatCannotBeKeptIsShownAfterTheSave) {
+  if (!ModeChangesCanFail()) GTEST_SKIP() << "the system cannot make chmod fail";
+  // The failing permission changes cannot be undone, so the save runs in a process of its own:
+  // the test program started again for this test alone, with a window of its own.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto saveAndCheck = [&] {
+    const fs::path file = m_out / "shared.bmp";
+    testsupport::WriteBytes(file, Bytes{1, 2, 3});
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    testsupport::MakeModeChangesFail();
+    SaveAs("shared.bmp");
+    const base::Message expected{
+        file.string() +
+            " was saved, but the mode 0644 of the file it replaced could not be kept: "
+            "Operation not permitted. The new file has mode 0600.",
+        "Saved with a warning", base::MessageKind::kPlain};
+    for (const base::Message& message : m_dialogs->messages) {
+      std::fprintf(stderr, "shown: %s: %s\n", message.title.c_str(), message.text.c_str());
+    }
+    const bool shown = m_dialogs->messages.size() == 1 && m_dialogs->messages[0] == expected;
+    const bool kept =
+        ReadBytes(file).size() > 3 &&
+        fs::status(file).permissions() == (fs::perms::owner_read | fs::perms::owner_write);
+    std::fflush(stderr);
+    _exit(shown && kept ? 0 : 1);
+  };
+  EXPECT_EXIT(saveAndCheck(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SaveTest, TheNextDialogOpensWhereTheLastSaveWent) {

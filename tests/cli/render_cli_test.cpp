@@ -461,6 +461,24 @@ TEST_F(RenderCli, FailedWriteKeepsTheOlderFile) {
   EXPECT_EQ(noFolder.err, "Cannot write " + missing.string() + ": No such file or directory\n");
 }
 
+TEST_F(RenderCli, ModeThatCannotBeKeptIsAWarningAndTheFileIsWritten) {
+  const fs::path file = Output("shared.png");
+  testsupport::WriteBytes(file, Bytes{'o', 'l', 'd'});
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::others_read);
+  RunOptions failing;
+  failing.modeChangesFail = true;
+  const RunResult run = RunRender({m_game.GamePath(), "2", file.string()}, failing);
+  if (run.exitCode == kModeChangesCannotFail) GTEST_SKIP() << "the system cannot make chmod fail";
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, SizeLine(kStandardWidth, kStandardHeight));
+  EXPECT_EQ(run.err, "warning: " + file.string() +
+                         " was saved, but the mode 0644 of the file it replaced could not be "
+                         "kept: Operation not permitted. The new file has mode 0600.\n");
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(DecodePng(ReadBytes(file)).ok);
+}
+
 // Every name is UTF-8 text from the command line to the file system and back into messages.
 TEST_F(RenderCli, NamesOutsideAsciiReachTheGameTheOutputAndTheMessages) {
   GameFolderBuilder game(m_temp.path() / "game-\u732B");

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "base/little_endian.h"
+#include "tests/support/failing_mode_changes.h"
 #include "tests/support/game_folder_writer.h"
 
 namespace limbrig::clitest {
@@ -50,6 +51,9 @@ std::string ReadText(const fs::path& file) {
     const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
                        static_cast<rlim_t>(options.fileSizeLimit)};
     setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  if (options.modeChangesFail && !testsupport::MakeModeChangesFail()) {
+    _exit(kModeChangesCannotFail);
   }
   std::vector<char*> argv;
   std::string measure = LIMBRIG_PEAK_MEMORY_PATH;

@@ -27,7 +27,12 @@ struct RunOptions {
   // A file standard output goes to in place of `RunResult::out`, such as /dev/full.
   std::filesystem::path standardOutput;
   std::vector<std::pair<std::string, std::string>> environment;  // variables set for the run
+  // Every change of a file's permission bits fails in the run, as on some FUSE and CIFS mounts;
+  // where the system cannot arrange that, the run ends at once with kModeChangesCannotFail.
+  bool modeChangesFail = false;
 };
+
+inline constexpr int kModeChangesCannotFail = 125;
 
 // Runs limbrig-render with `args` (without the program name) and waits for it.
 RunResult RunRender(const std::vector<std::string>& args, const RunOptions& options = {});

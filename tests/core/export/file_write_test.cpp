@@ -1,13 +1,17 @@
 #include "export/file_write.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -16,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/core/child_process.h"
+#include "tests/support/failing_mode_changes.h"
 #include "tests/support/game_folder_writer.h"
 
 namespace limbrig::exporter {
@@ -183,7 +189,25 @@ struct TargetKind {
   const char* refusal;      // the reason after "Cannot write PATH: "; nullptr when it is replaced
   fs::file_type kindAfter;  // what the saved path is afterwards (links not followed)
   unsigned modeAfter;       // the permission bits of what it leads to afterwards; 0 for none
+  // Made with a link of another user, which only root can give away; skipped for others.
+  bool othersLink = false;
 };
+
+constexpr uid_t kOtherUser = 4321;
+
+// A folder in `parent` that every user, or every member of its group, may write to.
+fs::path SharedFolder(const fs::path& parent, mode_t mode) {
+  const fs::path shared = parent / "shared";
+  fs::create_directory(shared);
+  chmod(shared.c_str(), mode);
+  return shared;
+}
+
+// A link at `link` to `to` that another user made.
+void OthersLink(const fs::path& to, const fs::path& link) {
+  fs::create_symlink(to, link);
+  lchown(link.c_str(), kOtherUser, kOtherUser);
+}
 
 fs::path RegularFile(const fs::path& folder, const std::string& name, fs::perms mode) {
   WriteBytes(folder / name, kOld);
@@ -292,12 +316,29 @@ const TargetKind kTargetKinds[] = {
        return f / std::string("norn.bmp\0.png", 12);
      },
      "a file name cannot hold a NUL byte", fs::file_type::regular, 0600},
+    {"another user's link in a shared folder without the sticky bit",
+     [](const fs::path& f) {
+       const fs::path victim =
+           RegularFile(f, "victim.bmp", fs::perms::owner_read | fs::perms::owner_write);
+       OthersLink(victim, SharedFolder(f, 0777) / "norn.bmp");
+       return f / "shared" / "norn.bmp";
+     },
+     "Permission denied", fs::file_type::symlink, 0600, true},
+    {"another user's link to a folder, in the folder part of the path",
+     [](const fs::path& f) {
+       fs::create_directory(f / "private");
+       RegularFile(f / "private", "norn.bmp", fs::perms::owner_read | fs::perms::owner_write);
+       OthersLink(f / "private", SharedFolder(f, 02775) / "mdir");
+       return f / "shared" / "mdir" / "norn.bmp";
+     },
+     "Permission denied", fs::file_type::regular, 0600, true},
 };
 
 TEST(WriteFileReplacing, TargetKindsAreReplacedOrRefusedAndKeepTheirMode) {
   const UmaskFixed umaskFixed;
   for (const StagingFile staging : kStagings) {
     for (const TargetKind& kind : kTargetKinds) {
+      if (kind.othersLink && geteuid() != 0) continue;
       SCOPED_TRACE(std::string(kind.label) + ", " + StagingLabel(staging));
       TempFolder temp;
       const fs::path target = kind.make(temp.path());
@@ -345,7 +386,7 @@ TEST(WriteFileReplacing, KeepsTheOwnerAndGroupWhereTheWriterMaySetThem) {
 
 TEST(WriteFileReplacing, FollowsALinkInASharedFolderOnlyWhenItsOwnerIsTrusted) {
   if (geteuid() != 0) GTEST_SKIP() << "only root may give a link to another user";
-  constexpr uid_t kOther = 4321;
+  constexpr uid_t kOther = kOtherUser;
   const struct {
     const char* label;
     mode_t folderMode;
@@ -356,7 +397,10 @@ TEST(WriteFileReplacing, FollowsALinkInASharedFolderOnlyWhenItsOwnerIsTrusted) {
       {"another user's link in a shared folder", 01777, 0, kOther, false},
       {"the writer's own link in a shared folder", 01777, 0, 0, true},
       {"the folder owner's link in a shared folder", 01777, kOther, kOther, true},
-      {"another user's link in a folder without the sticky bit", 0777, 0, kOther, true},
+      {"another user's link in a folder without the sticky bit", 0777, 0, kOther, false},
+      {"another user's link in a folder its group may write to", 02775, 0, kOther, false},
+      {"the folder owner's link in a folder its group may write to", 02775, kOther, kOther, true},
+      {"another user's link in a folder only its owner may write to", 0755, 0, kOther, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -379,6 +423,154 @@ TEST(WriteFileReplacing, FollowsALinkInASharedFolderOnlyWhenItsOwnerIsTrusted) {
     }
     EXPECT_TRUE(fs::is_symlink(link));
   }
+}
+
+TEST(WriteFileReplacing, FolderSwappedForALinkDuringSavesNeverLeadsThere) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a link to another user";
+  TempFolder temp;
+  const fs::path victim = temp.path() / "victim";
+  fs::create_directory(victim);
+  const fs::path shared = SharedFolder(temp.path(), 0777);
+  fs::create_directory(shared / "mdir");
+  OthersLink(victim, shared / "swap");
+  // The other user swaps the folder and the link, each time at once, while the saves run.
+  std::atomic<bool> saving{true};
+  std::thread swapper([&] {
+    while (saving) {
+      renameat2(AT_FDCWD, (shared / "mdir").c_str(), AT_FDCWD, (shared / "swap").c_str(),
+                RENAME_EXCHANGE);
+    }
+  });
+  int saved = 0;
+  for (int run = 0; run < 300; ++run) {
+    saved +=
+        WriteFileReplacing(shared / "mdir" / ("norn-" + std::to_string(run) + ".bmp"), kNew).ok;
+  }
+  saving = false;
+  swapper.join();
+  EXPECT_THAT(NamesIn(victim), IsEmpty());
+  EXPECT_GT(saved, 0);
+}
+
+// Sets the time `entry` last changed (not where it leads) to `seconds` ago.
+void MakeOlder(const fs::path& entry, int seconds) {
+  timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  utimensat(AT_FDCWD, entry.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+TEST(WriteFileReplacing, RemovesOnlyTheStagingFilesAKilledSaveLeftBehind) {
+  TempFolder temp;
+  const fs::path folder = temp.path();
+  const auto stagingFile = [&](const std::string& name, int age) {
+    WriteBytes(folder / name, kOld);
+    MakeOlder(folder / name, age);
+    return folder / name;
+  };
+  stagingFile(".limbrig-0badf00d.tmp", 120);  // left by a killed save: removed
+  stagingFile(".limbrig-00c0ffee.tmp", 10);   // a save may still be writing it
+  const fs::path locked = stagingFile(".limbrig-10c4ed00.tmp", 120);
+  const int writer = open(locked.c_str(), O_RDONLY);  // a save that still holds it
+  ASSERT_EQ(flock(writer, LOCK_EX), 0);
+  stagingFile(".limbrig-0000000G.tmp", 120);  // not the pattern: upper-case digit
+  stagingFile(".limbrig-1234567.tmp", 120);   // seven digits
+  stagingFile(".limbrig-12345678.tmp.bak", 120);
+  stagingFile("limbrig-12345678.tmp", 120);
+  const fs::path elsewhere = RegularFile(temp.path(), "elsewhere.bmp", fs::perms::owner_all);
+  fs::create_symlink(elsewhere, folder / ".limbrig-11111111.tmp");
+  MakeOlder(folder / ".limbrig-11111111.tmp", 120);
+  fs::create_directory(folder / ".limbrig-22222222.tmp");
+  MakeOlder(folder / ".limbrig-22222222.tmp", 120);
+  std::vector<std::string> kept = {".limbrig-00c0ffee.tmp",
+                                   ".limbrig-10c4ed00.tmp",
+                                   ".limbrig-0000000G.tmp",
+                                   ".limbrig-1234567.tmp",
+                                   ".limbrig-12345678.tmp.bak",
+                                   "limbrig-12345678.tmp",
+                                   "elsewhere.bmp",
+                                   ".limbrig-11111111.tmp",
+                                   ".limbrig-22222222.tmp",
+                                   "norn.bmp"};
+  if (geteuid() == 0) {
+    chown(stagingFile(".limbrig-33333333.tmp", 120).c_str(), kOtherUser, kOtherUser);
+    MakeOlder(folder / ".limbrig-33333333.tmp", 120);
+    kept.push_back(".limbrig-33333333.tmp");  // another user's
+  }
+
+  ASSERT_TRUE(WriteFileReplacing(folder / "norn.bmp", kNew).ok);
+  close(writer);
+
+  EXPECT_THAT(NamesIn(folder), ::testing::UnorderedElementsAreArray(kept));
+  EXPECT_EQ(ReadBytes(elsewhere), kOld);
+}
+
+TEST(WriteFileReplacing, StagingFileOfASaveKilledOutrightIsRemovedByALaterSave) {
+  TempFolder temp;
+  const fs::path file = temp.path() / "norn.bmp";
+  WriteBytes(file, kOld);
+  std::vector<fs::path> left;
+  std::minstd_rand delays(11);
+  // A kill -9 leaves the staging file when it comes between its making and the rename.
+  for (int run = 0; run < 200 && left.empty(); ++run) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const Bytes large(std::size_t{4} << 20, 0x42);
+      while (true) WriteFileReplacing(file, large, StagingFile::kNamed);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + delays() % 5000));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    for (const auto& entry : fs::directory_iterator(temp.path())) {
+      if (entry.path() != file) left.push_back(entry.path());
+    }
+  }
+  ASSERT_FALSE(left.empty()) << "no kill came in the middle of a save";
+  for (const fs::path& staging : left) MakeOlder(staging, 61);
+
+  ASSERT_TRUE(WriteFileReplacing(file, kNew).ok);
+
+  EXPECT_THAT(NamesIn(temp.path()), ElementsAre("norn.bmp"));
+  EXPECT_EQ(ReadBytes(file), kNew);
+}
+
+TEST(WriteFileReplacing, ModeThatCannotBeKeptIsAWarningThatNamesIt) {
+  const UmaskFixed umaskFixed;
+  TempFolder temp;
+  const auto shared = [&](int i) { return temp.path() / ("shared-" + std::to_string(i) + ".bmp"); };
+  const auto own = [&](int i) { return temp.path() / ("private-" + std::to_string(i) + ".bmp"); };
+  for (const int i : {0, 1}) {
+    RegularFile(temp.path(), shared(i).filename(),
+                fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                    fs::perms::others_read);
+    RegularFile(temp.path(), own(i).filename(), fs::perms::owner_read | fs::perms::owner_write);
+  }
+  const auto run = testsupport::RunInChild([&] {
+    if (!testsupport::MakeModeChangesFail()) return std::string("no filter");
+    std::string seen;
+    for (const int i : {0, 1}) {
+      for (const fs::path& target : {shared(i), own(i), temp.path() / "new.bmp"}) {
+        const WriteResult result = WriteFileReplacing(target, kNew, kStagings[i]);
+        seen += (result.ok ? "ok" : result.error) + " | " +
+                (result.warning ? result.warning->title + ": " + result.warning->text : "-") + "\n";
+      }
+      fs::remove(temp.path() / "new.bmp");
+    }
+    return seen;
+  });
+  ASSERT_TRUE(run.has_value());
+  if (run->output == "no filter") GTEST_SKIP() << "the system cannot make chmod fail";
+  std::string expected;
+  for (const int i : {0, 1}) {
+    expected += "ok | Saved with a warning: " + shared(i).string() +
+                " was saved, but the mode 0644 of the file it replaced could not be kept: "
+                "Operation not permitted. The new file has mode 0600.\nok | -\nok | -\n";
+    EXPECT_EQ(ReadBytes(shared(i)), kNew);
+    EXPECT_EQ(ModeOf(shared(i)), 0600u);
+    EXPECT_EQ(ModeOf(own(i)), 0600u);
+  }
+  EXPECT_EQ(run->output, expected);
 }
 
 TEST(WriteFileReplacing, ReplacingAFileWithTwoNamesGivesItsNameAFileOfItsOwn) {
