@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "cli/help_text.h"
+#include "figure/kinds.h"
 
 namespace limbrig::cli {
 namespace {
@@ -124,6 +126,33 @@ TEST(RenderOptionTable, HelpShowsEveryRowInTableOrderFromItsText) {
   EXPECT_NE(help.find("  --format F          png, bmp, spr or gif: the file type"),
             std::string::npos);
   EXPECT_EQ(help.find('{'), std::string::npos);
+}
+
+// The help writes the ages and species in words; they follow the one table of each.
+TEST(RenderOptionHelp, NamesEveryAgeAndSpeciesTheOptionsTake) {
+  std::string words;
+  std::string numbers;
+  std::string sheetWords;
+  for (std::size_t i = 0; i < figure::kAges.size(); ++i) {
+    const bool last = i + 1 == figure::kAges.size();
+    const std::string comma = i == 0 ? "" : ", ";
+    words += (last ? " or " : comma) + figure::AgeWord(figure::kAges[i]);
+    numbers += (last ? " or " : comma) + std::to_string(figure::kAges[i].number);
+    sheetWords += (last ? " and " : comma) + figure::AgeWord(figure::kAges[i]);
+  }
+  const std::string help(HelpText());
+  EXPECT_NE(help.find(words + ", or the age number"), std::string::npos) << words;
+  EXPECT_NE(help.find(numbers + " (default: adult)"), std::string::npos) << numbers;
+  EXPECT_NE(help.find("ages    " + sheetWords + "\n"), std::string::npos) << sheetWords;
+  std::string named;
+  for (int species : {0, 1}) {
+    std::string name(figure::SpeciesName(species));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    named += (species == 0 ? "" : " or ") + name;
+  }
+  EXPECT_NE(help.find("0 to " + std::to_string(figure::kSpeciesCount - 1) + ", or " + named),
+            std::string::npos)
+      << named;
 }
 
 }  // namespace
