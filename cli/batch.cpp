@@ -1,6 +1,8 @@
 #include "cli/batch.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "cli/shell_words.h"
 
@@ -52,6 +54,24 @@ LineRead ReadLine(std::istream& in, std::string& line) {
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
+// Whether the first line of a batch is UTF-16 text, as PowerShell and Notepad may save it: a
+// byte-order mark of UTF-16, or its first characters each a byte and a NUL (in either order).
+bool IsUtf16(std::string_view line) {
+  if (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF")) return true;
+  const std::size_t pairs = std::min<std::size_t>(line.size() / 2, 4);
+  if (pairs == 0) return false;
+  const auto allPairs = [&](std::size_t zero) {
+    for (std::size_t k = 0; k < pairs; ++k) {
+      if (line[2 * k + zero] != '\0' || line[2 * k + 1 - zero] == '\0') return false;
+    }
+    return true;
+  };
+  return allPairs(1) || allPairs(0);
+}
+
+// The byte-order mark that Notepad and PowerShell put before UTF-8 text.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 int ReportOutcome(const RenderOutcome& outcome, const std::string& prefix, std::ostream& out,
@@ -63,11 +83,22 @@ int ReportOutcome(const RenderOutcome& outcome, const std::string& prefix, std::
     err << prefix << outcome.error << '\n';
     return 1;
   }
-  // With the file on standard output, the lines about it go to standard error.
+  // With the file on standard output, the lines about it go to standard error. In a batch
+  // every text line carries its batch line's number; a JSON document names it inside.
   std::ostream& lines = outcome.toStandardOutput ? err : out;
-  if (!outcome.explanationIsJson) lines << outcome.sizeLabel << '\n';
-  for (const std::string& cell : outcome.cellLines) lines << cell << '\n';
-  lines << outcome.explanation;
+  if (!outcome.explanationIsJson) lines << prefix << outcome.sizeLabel << '\n';
+  for (const std::string& cell : outcome.cellLines) lines << prefix << cell << '\n';
+  if (outcome.explanationIsJson) {
+    lines << outcome.explanation;
+  } else {
+    for (std::size_t start = 0; start < outcome.explanation.size();) {
+      const std::size_t end = outcome.explanation.find('\n', start);
+      const std::size_t next = end == std::string::npos ? outcome.explanation.size() : end + 1;
+      lines << prefix;
+      lines.write(outcome.explanation.data() + start, static_cast<std::streamsize>(next - start));
+      start = next;
+    }
+  }
   if (outcome.nothingDrawn) {
     err << prefix << "nothing was drawn, so --strict wrote no file\n";
     return kNothingDrawnStatus;
@@ -93,6 +124,13 @@ int RunBatch(std::istream& lines, Renderer& renderer, std::ostream& out, std::os
       status = 1;
       continue;
     }
+    if (number == 1) {
+      if (IsUtf16(line)) {
+        err << prefix << "this batch file is UTF-16 text; save it as UTF-8 and run it again\n";
+        return 1;
+      }
+      if (line.starts_with(kUtf8Mark)) line.erase(0, kUtf8Mark.size());
+    }
     if (const std::size_t nul = line.find('\0'); nul != std::string::npos) {
       err << prefix << "a NUL byte at column " << nul + 1 << "; batch lines are text\n";
       status = 1;
@@ -100,7 +138,7 @@ int RunBatch(std::istream& lines, Renderer& renderer, std::ostream& out, std::os
     }
     if (IsSkipped(line)) continue;
     const SplitWords split = SplitShellWords(line);
-    const ParsedRender parsed =
+    ParsedRender parsed =
         split.error.empty() ? ParseRenderWords(split.words) : ParsedRender{{}, split.error};
     if (!parsed.job) {
       err << prefix << parsed.error << '\n';
@@ -108,7 +146,9 @@ int RunBatch(std::istream& lines, Renderer& renderer, std::ostream& out, std::os
       continue;
     }
     // A failed line outweighs one that drew nothing under --strict.
-    const int lineStatus = ReportOutcome(renderer.Render(*parsed.job), prefix, out, err);
+    RenderJob& job = *parsed.job;
+    job.batchLine = number;
+    const int lineStatus = ReportOutcome(renderer.Render(job), prefix, out, err);
     if (lineStatus == 1 || status == 0) status = lineStatus;
   }
   return status;

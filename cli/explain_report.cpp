@@ -166,20 +166,24 @@ std::string ExplainText(const figure::FigureModel& model, const create::LoadReco
 }
 
 std::string ExplainJson(const figure::FigureModel& model, const create::LoadRecord& record,
-                        const std::string& sizeLabel) {
+                        const std::string& sizeLabel, const std::optional<BatchLine>& batchLine) {
   const std::vector<JointPoint> joints = AllJoints(model, record);
   Json parts = Json::array();
   for (int part = 1; part <= figure::kPartCount; ++part) {
     parts.push_back(PartJson(model, record, joints, part));
   }
-  const Json document = {
-      {"size", {{"width", model.PicWidth}, {"height", model.PicHeight}, {"label", sizeLabel}}},
-      {"bodyDataDir", record.bodyDataDir},
-      {"creatureSprites",
-       record.creatureSprites.empty()
-           ? Json(nullptr)
-           : Json(base::Utf8FromPath(record.creatureSprites.lexically_normal()))},
-      {"parts", std::move(parts)}};
+  Json document = Json::object();
+  if (batchLine) {
+    document["line"] = batchLine->number;
+    document["output"] = batchLine->output;
+  }
+  document["size"] = {{"width", model.PicWidth}, {"height", model.PicHeight}, {"label", sizeLabel}};
+  document["bodyDataDir"] = record.bodyDataDir;
+  document["creatureSprites"] =
+      record.creatureSprites.empty()
+          ? Json(nullptr)
+          : Json(base::Utf8FromPath(record.creatureSprites.lexically_normal()));
+  document["parts"] = std::move(parts);
   return document.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 

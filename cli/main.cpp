@@ -90,6 +90,7 @@ int Batch(const std::vector<std::string>& args) {
     return UsageError(args.size() < 2 ? "option --batch needs a FILE"
                                       : "--batch takes one FILE and nothing else");
   }
+  if (args[1].empty()) return UsageError("option --batch needs a FILE");
   Renderer renderer;
   if (args[1] == "-") return limbrig::cli::RunBatch(std::cin, renderer, std::cout, std::cerr);
   const auto cannotRead = [&](const std::string& reason) {

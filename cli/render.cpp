@@ -86,8 +86,12 @@ Renderer::Encoded Renderer::Single(const RenderJob& job, RenderOutcome& outcome)
   if (job.joints) create::DrawJoints(model, create::FigureJoints(model, created.record));
   if (job.explain) {
     outcome.explanationIsJson = job.json;
-    outcome.explanation = job.json ? ExplainJson(model, created.record, outcome.sizeLabel)
-                                   : ExplainText(model, created.record);
+    outcome.explanation =
+        job.json ? ExplainJson(model, created.record, outcome.sizeLabel,
+                               job.batchLine > 0
+                                   ? std::optional<BatchLine>(BatchLine{job.batchLine, job.output})
+                                   : std::nullopt)
+                 : ExplainText(model, created.record);
   }
 
   // The model is done with: its canvas is moved on, never copied.

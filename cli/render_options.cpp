@@ -323,7 +323,10 @@ constexpr RenderOption kRenderOptions[] = {
      "with a NUL byte; a line that is both (as in /dev/zero or a binary\n"
      "file) shows the input is no text, and reading stops there. A line is\n"
      "one render: --list, --help, --version, --sample-game and --batch\n"
-     "run on their own, not in a line.\n"
+     "run on their own, not in a line, and its OUTPUT is a file, not \"-\".\n"
+     "What a line prints starts with \"line N: \" too, and its --json\n"
+     "document begins with its \"line\" and \"output\". A UTF-8 byte-order\n"
+     "mark before the first line is skipped; a UTF-16 file is refused.\n"
      "  limbrig-render --batch renders.txt\n"
      "  make-lines | limbrig-render --batch -\n"
      "where renders.txt holds lines such as\n"
@@ -377,7 +380,10 @@ class WordParser {
       return;
     }
     if (option->group == OptionGroup::kOwnCommand || option->set == nullptr) {
-      m_set.error = NotForARender(name, *option, m_source);
+      // "--version=1" was run on its own; what is wrong with it is the value.
+      m_set.error = option->value.empty() && equals != std::string::npos
+                        ? "option " + name + " takes no value"
+                        : NotForARender(name, *option, m_source);
       return;
     }
     if (option->value.empty()) {
@@ -412,6 +418,12 @@ class WordParser {
     job.request.gamePath = positional[0];
     job.request.breedOrMoniker = positional[1];
     job.output = positional[2];
+    if (m_source == WordSource::kBatchLine && job.ToStandardOutput()) {
+      m_set.error =
+          "OUTPUT '-' is not for batch lines: standard output carries every line's size lines, "
+          "so the pictures would run into them and into each other; name a file";
+      return;
+    }
     // --format wins over the extension, so any file name can hold any format.
     const auto format = m_set.format ? m_set.format : FormatOfOutput(job.output);
     if (!format) {

@@ -15,7 +15,6 @@
 
 namespace limbrig::cli {
 
-
 // Several figures in one file: a sheet of cells side by side, or the frames of an animation.
 struct CellsChoice {
   pictures::SheetKind kind = pictures::SheetKind::kPoses;
@@ -40,6 +39,7 @@ struct RenderJob {
   int columns = 0;                   // cells per row of a sheet; 0 for one row
   int frameMs = kDefaultFrameMs;     // how long an animation shows each frame
   bool strict = false;               // a picture with nothing drawn is a failure
+  int batchLine = 0;                 // the number of its batch line; 0 outside a batch
 
   bool ToStandardOutput() const { return output == "-"; }
 };

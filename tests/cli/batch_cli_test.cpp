@@ -22,6 +22,11 @@ using testsupport::TempFolder;
 
 const std::string kStandardSize = "Image: 24\u00D743\n";
 
+// The size line of batch line `number`.
+std::string SizeOfLine(int number, const std::string& size = kStandardSize) {
+  return "line " + std::to_string(number) + ": " + size;
+}
+
 class BatchCli : public ::testing::Test {
  protected:
   // A game folder whose name holds a blank, so that lines must quote it.
@@ -68,7 +73,7 @@ TEST_F(BatchCli, FailingLinesAreReportedByNumberAndTheOthersRun) {
       "--pose 'right arm=3' '" +
       Game() + "' 2 six.bmp\n");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, kStandardSize + kStandardSize + kStandardSize);
+  EXPECT_EQ(run.out, SizeOfLine(3) + SizeOfLine(8) + SizeOfLine(10));
   EXPECT_EQ(run.err,
             "line 4: unknown option '--bogus'\n"
             "line 5: Incorrect breed: You must specify a number from 0 to 9 to use for the "
@@ -90,7 +95,7 @@ TEST_F(BatchCli, AllLinesSucceedingExitsWithZero) {
                                  "--age=adult '" +
                                  Game() + "' 2 b.png\r\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, kStandardSize + kStandardSize);
+  EXPECT_EQ(run.out, SizeOfLine(1) + SizeOfLine(2));
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(Output("a.png"), Output("b.png"));
 }
@@ -111,7 +116,7 @@ TEST_F(BatchCli, QuotesGroupAndWindowsPathsKeepTheirBackslashes) {
                                  "\"" +
                                  root + "/My Game 2 unclosed.spr\n");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, kStandardSize + kStandardSize + kStandardSize + kStandardSize);
+  EXPECT_EQ(run.out, SizeOfLine(1) + SizeOfLine(2) + SizeOfLine(3) + SizeOfLine(4));
   EXPECT_EQ(run.err,
             "line 5: too many arguments from 'split.spr'\n"
             "line 6: unclosed single quote\n"
@@ -133,8 +138,9 @@ TEST_F(BatchCli, EveryRenderStartsFromStartUpDefaults) {
                "--adjust body=5,-3 --hide 3 --trim body=102 '" + Game() + "' 2 changed2.spr\n" +
                changed + "'" + Game() + "' 2 other.spr\n" + "'" + Game() + "' 2 plain3.spr\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, kStandardSize + "Image: 28\u00D743\n" + kStandardSize + "Image: 28\u00D743\n" +
-                         "(No image)\n" + kStandardSize);
+  EXPECT_EQ(run.out, SizeOfLine(1) + SizeOfLine(2, "Image: 28\u00D743\n") + SizeOfLine(3) +
+                         SizeOfLine(4, "Image: 28\u00D743\n") + SizeOfLine(5, "(No image)\n") +
+                         SizeOfLine(6));
   EXPECT_EQ(Output("plain1.spr"), Output("plain2.spr"));
   EXPECT_EQ(Output("plain1.spr"), Output("plain3.spr"));
   EXPECT_EQ(Output("changed1.spr"), Output("changed2.spr"));
@@ -155,7 +161,7 @@ TEST_F(BatchCli, WarningsAndWriteFailuresCarryTheLineNumber) {
                                  "'" +
                                  Game() + "' 2 missing-folder/x.spr\n");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, "(No image)\n");
+  EXPECT_EQ(run.out, SizeOfLine(1, "(No image)\n"));
   EXPECT_EQ(run.err.rfind("line 1: warning: ", 0), 0u) << run.err;
   EXPECT_NE(run.err.find("B032.spr"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("\nline 2: warning: "), std::string::npos) << run.err;
@@ -193,7 +199,7 @@ TEST_F(BatchCli, OverlongLinesNulBytesAndTooManyWordsAreLineErrors) {
                                  std::string(20 << 20, 'z') + "\n" +  // 8
                                  render + "d.spr");                   // 9, without a line end
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, kStandardSize + kStandardSize + kStandardSize);
+  EXPECT_EQ(run.out, SizeOfLine(1) + SizeOfLine(3) + SizeOfLine(9));
   EXPECT_EQ(run.err,
             "line 2: longer than 1 MiB; the line was skipped\n"
             "line 4: a NUL byte at column " +
@@ -223,7 +229,7 @@ TEST_F(BatchCli, InputThatIsNotTextStopsAtOnceInBoundedMemory) {
   } cases[] = {
       {"/dev/zero", "", "line 1" + stopped},
       {sparse, "", "line 1" + stopped},
-      {afterALine, kStandardSize, "line 2" + stopped},
+      {afterALine, SizeOfLine(1), "line 2" + stopped},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.batch.string());
@@ -270,7 +276,7 @@ TEST_F(BatchCli, CommandsOfTheirOwnAreLineErrorsThatSaySo) {
   const RunResult run = RunBatch(text + "'" + Game() + "' 2 after.spr\n");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, errors);
-  EXPECT_EQ(run.out, kStandardSize);
+  EXPECT_EQ(run.out, SizeOfLine(static_cast<int>(lines.size()) + 1));
   EXPECT_FALSE(Exists("help.spr"));
 }
 
@@ -286,10 +292,99 @@ TEST_F(BatchCli, DashReadsTheBatchFromStandardInput) {
     options.standardInput = m_temp.path() / "lines.txt";
     const RunResult run = RunRender(args, options);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, kStandardSize + kStandardSize);
+    EXPECT_EQ(run.out, SizeOfLine(1) + SizeOfLine(3));
     EXPECT_EQ(run.err, "line 2: unknown option '--bogus'\n");
     EXPECT_EQ(Output("one.spr"), Output("two.spr"));
   }
+}
+
+// What a user of a batch meets: standard output as OUTPUT, the marks and encodings of Windows
+// editors, --version and --batch with "=", and lines whose output must be told apart.
+TEST_F(BatchCli, BatchFilesAsEditorsWriteThemAndOutputsThatCanBePaired) {
+  const std::string game = "'" + Game() + "'";
+  const std::string render = game + " 2 a.png\n";
+  const std::string noDash =
+      "OUTPUT '-' is not for batch lines: standard output carries every line's size lines, so "
+      "the pictures would run into them and into each other; name a file\n";
+  const std::string utf16 =
+      "line 1: this batch file is UTF-16 text; save it as UTF-8 and run it "
+      "again\n";
+  // UTF-16 (little end first) of `text`, with or without its byte-order mark.
+  const auto asUtf16 = [](const std::string& text, bool mark) {
+    std::string wide = mark ? std::string("\xFF\xFE", 2) : std::string();
+    for (char c : text) wide += std::string{c, '\0'};
+    return wide;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;  // the batch file's name is batch.txt
+    std::string batch;
+    int exitCode;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"standard output as OUTPUT",
+       {"--batch", "batch.txt"},
+       game + " 2 -\n--format png " + game + " 2 -\n" + render,
+       1,
+       SizeOfLine(3),
+       "line 1: " + noDash + "line 2: " + noDash},
+      {"a UTF-8 byte-order mark",
+       {"--batch", "batch.txt"},
+       "\xEF\xBB\xBF" + render,
+       0,
+       SizeOfLine(1),
+       ""},
+      {"a UTF-8 mark before a comment",
+       {"--batch", "batch.txt"},
+       "\xEF\xBB\xBF# renders\n" + render,
+       0,
+       SizeOfLine(2),
+       ""},
+      {"UTF-16 with its mark",
+       {"--batch", "batch.txt"},
+       asUtf16(render + render, true),
+       1,
+       "",
+       utf16},
+      {"UTF-16 without a mark", {"--batch", "batch.txt"}, asUtf16(render, false), 1, "", utf16},
+      {"--version=1", {"--version=1"}, "", 2, "", "option --version takes no value"},
+      {"--sample-game=x", {"--sample-game=x"}, "", 2, "", "option --sample-game takes no value"},
+      {"--batch=", {"--batch="}, "", 2, "", "option --batch needs a FILE"},
+      {"--batch ''", {"--batch", ""}, "", 2, "", "option --batch needs a FILE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::WriteText(m_temp.path() / "batch.txt", c.batch);
+    RunOptions options;
+    options.workingFolder = m_temp.path();
+    const RunResult run = RunRender(c.args, options);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.out, c.out);
+    if (c.exitCode == 2) {
+      EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "limbrig-render: " + c.err);
+    } else {
+      EXPECT_EQ(run.err, c.err);
+    }
+  }
+
+  // With --explain, each JSON document names its line and OUTPUT, and every text line its line.
+  const RunResult explained = RunBatch("--explain --json " + game + " 2 one.png\n# between\n" +
+                                       "--explain " + game + " 2 two.png\n");
+  EXPECT_EQ(explained.exitCode, 0) << explained.err;
+  const std::size_t documentEnd = explained.out.find('\n');
+  ASSERT_NE(documentEnd, std::string::npos);
+  EXPECT_EQ(explained.out.substr(0, 36), "{\"line\":1,\"output\":\"one.png\",\"size\":");
+  const std::string text = explained.out.substr(documentEnd + 1);
+  EXPECT_EQ(text.substr(0, SizeOfLine(3).size()), SizeOfLine(3));
+  std::size_t textLines = 0;
+  for (std::size_t start = 0; start < text.size(); start = text.find('\n', start) + 1) {
+    EXPECT_EQ(text.compare(start, 8, "line 3: "), 0) << text.substr(start, 40);
+    ++textLines;
+  }
+  EXPECT_GT(textLines, 12u);  // the size line and at least one line per part
+  EXPECT_EQ(explained.out.back(), '\n');
 }
 
 TEST_F(BatchCli, MessagesQuoteHugeWordsAndNamesShortened) {
