@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "figure/kinds.h"
+
 namespace limbrig::fuzz {
 
 namespace {
@@ -13,7 +15,6 @@ constexpr std::size_t kPosesAt = 3;
 constexpr std::size_t kHiddenAt = 15;
 constexpr std::size_t kTrimAt = 17;
 constexpr std::size_t kAdjustAt = 29;
-constexpr std::array<int, 5> kAges = {0, 1, 2, 3, 6};
 constexpr std::array<std::string_view, 4> kBodyDataNames = {"Body Data", "Bodydata", "BODYDATA",
                                                             "body data"};
 
@@ -35,7 +36,7 @@ void ParseHeader(const std::array<std::uint8_t, kHeaderSize>& h, GameInput& inpu
   input.species = (h[0] >> 2) & 3;
   input.createTwice = (h[0] & 16) != 0;
   input.bodyDataName = (h[0] >> 5) & 3;
-  input.ageEntry = (h[1] & 7) % static_cast<int>(kAges.size());
+  input.ageEntry = (h[1] & 7) % static_cast<int>(figure::kAges.size());
   input.pathStyle = static_cast<PathStyle>(((h[1] >> 3) & 3) % 3);
   input.breed = DigitOf(h[2], 10);
   for (int part = 1; part <= 12; ++part) {
@@ -72,7 +73,7 @@ std::array<std::uint8_t, kHeaderSize> PackHeader(const GameInput& input) {
 
 }  // namespace
 
-int AgeOfEntry(int ageEntry) { return kAges[static_cast<std::size_t>(ageEntry)]; }
+int AgeOfEntry(int ageEntry) { return figure::kAges[static_cast<std::size_t>(ageEntry)].number; }
 
 GameInput ParseGameInput(std::span<const std::uint8_t> data) {
   std::array<std::uint8_t, kHeaderSize> header{};
