@@ -145,6 +145,7 @@ void FrmLimbrig::ConnectControls() {
   connect(BtnCreate, &QPushButton::clicked, this, &FrmLimbrig::BtnCreate_Click);
   connect(BtnSave, &QPushButton::clicked, this, &FrmLimbrig::BtnSave_Click);
   connect(CboPart, &QComboBox::currentIndexChanged, this, &FrmLimbrig::ShowPartValues);
+  connect(CboPart, &QComboBox::currentIndexChanged, this, &FrmLimbrig::ShowJointPart);
   connect(ChkVisible, &QCheckBox::toggled, this, &FrmLimbrig::ChkVisible_Click);
   connect(TxtPose, &QLineEdit::textChanged, this,
           [this] { StoreTypedValue(TxtPose, m_model.PartPose); });

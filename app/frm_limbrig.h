@@ -14,6 +14,7 @@
 #include "app/user_dialogs.h"
 #include "app/window_settings.h"
 #include "create/create.h"
+#include "create/joint_edit.h"
 #include "export/palette.h"
 #include "figure/model.h"
 #include "figure/part_editing.h"
@@ -31,6 +32,7 @@ class QRadioButton;
 
 namespace limbrig::app {
 
+class JointEditor;
 class PictureBox;
 class WarningsWindow;
 class ZoomWindow;
@@ -99,8 +101,11 @@ class FrmLimbrig : public QMainWindow {
   void CopyPicture();
   void ExportPicture();
 
-  // The zoom, warnings and About windows (frm_limbrig_windows.cpp).
+  // The zoom, warnings, joint editor and About windows (frm_limbrig_windows.cpp).
   void ShowZoomWindow();
+  void ShowJointEditor();
+  // The joint editor, when open, shows the selected part as the last Create drew it.
+  void ShowJointPart();
   void ShowWarningsWindow();
   void ShowWarnings(const std::vector<std::string>& warnings);
   void ShowAbout();
@@ -144,6 +149,8 @@ class FrmLimbrig : public QMainWindow {
   std::unique_ptr<QSettings> m_settings;                 // none: nothing is remembered
   std::optional<WindowSettings::Zoom> m_rememberedZoom;  // for the zoom window's first opening
   ZoomWindow* m_zoom = nullptr;
+  create::JointEdit m_jointEdit;  // the joint editor's changes, which every Create lays over
+  JointEditor* m_jointEditor = nullptr;
   WarningsWindow* m_warningsWindow = nullptr;
   std::vector<QAction*> m_pictureItems;  // the menu items enabled once there is a picture
 

@@ -92,6 +92,7 @@ create::CreateRequest FrmLimbrig::CurrentRequest() const {
   request.species = CboSpecies->currentIndex();
   request.age = CboAge->currentData().toInt();
   request.gamePath = TxtCreaturesPath->text().toStdString();
+  request.attachEdits = m_jointEdit.Edits();
   return request;
 }
 
@@ -115,6 +116,7 @@ void FrmLimbrig::RunCreate() {
   UpdateEnabledStates();
   LblPicSize->setText(QString::fromStdString(result.sizeLabel));
   if (m_zoom) m_zoom->ShowFigure(m_model, m_record);
+  ShowJointPart();
 }
 
 void FrmLimbrig::AutomaticUpdate() {
@@ -128,6 +130,7 @@ void FrmLimbrig::StoreTypedValue(const QLineEdit* box, figure::PartTable<std::in
   if (part == 0) return;
   if (const auto value = figure::ReadTypedNumber(box->text().toStdString())) table[part] = *value;
   AutomaticUpdate();
+  ShowJointPart();
 }
 
 void FrmLimbrig::ChkVisible_Click() {
@@ -145,6 +148,7 @@ void FrmLimbrig::EndMenuCommand(figure::CommandEnd end) {
   if (end == figure::CommandEnd::kStopped) return;
   AutomaticUpdate();
   if (end == figure::CommandEnd::kUpdateAndShowValues) ShowPartValues();
+  ShowJointPart();
 }
 
 void FrmLimbrig::Picture1_MouseDown(QPointF position) {

@@ -89,6 +89,8 @@ void FrmLimbrig::BuildMenus() {
   QMenu* view = AddMenu(BarEnd, "MnuView", tr("Vie&w"));
   AddItem(view, "MnuZoom", tr("&Zoom Window"), &FrmLimbrig::ShowZoomWindow);
   MnuWarnings = AddItem(view, "MnuWarnings", tr("&Warnings"), &FrmLimbrig::ShowWarningsWindow);
+  AddItem(view, "MnuJointEditor", tr("&Joint Editor"), &FrmLimbrig::ShowJointEditor,
+          QKeySequence(Qt::CTRL | Qt::Key_J));
 
   QMenu* help = AddMenu(BarEnd, "MnuHelp", tr("&Help"));
   AddItem(help, "MnuAbout", tr("&About Limbrig"), &FrmLimbrig::ShowAbout);

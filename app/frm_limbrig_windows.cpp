@@ -1,11 +1,14 @@
-// The windows beside the main one: View > Zoom Window, View > Warnings and Help > About. The
-// zoom and warnings windows follow every Create and close with the main window.
+// The windows beside the main one: View > Zoom Window, View > Warnings, View > Joint Editor and
+// Help > About. The zoom, warnings and joint editor windows follow every Create and close with
+// the main window, which first asks what becomes of joint changes that are not saved.
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 
 #include "app/about.h"
 #include "app/frm_limbrig.h"
+#include "app/joint_editor.h"
 #include "app/warnings_window.h"
 #include "app/window_placement.h"
 #include "app/zoom_window.h"
@@ -26,6 +29,29 @@ void FrmLimbrig::ShowZoomWindow() {
   }
   m_zoom->show();
   m_zoom->raise();
+}
+
+void FrmLimbrig::ShowJointEditor() {
+  if (m_jointEditor == nullptr) {
+    m_jointEditor = new JointEditor(this, m_jointEdit, *m_dialogs, m_colors);
+    PlaceBeside(*this, *m_jointEditor, frameGeometry().topRight() + QPoint(8, 0));
+    // A change draws the figure again, which shows the part again in the editor.
+    connect(m_jointEditor, &JointEditor::Edited, this, &FrmLimbrig::RunCreate);
+    connect(m_jointEditor, &JointEditor::PartWanted, this,
+            [this](int part) { CboPart->setCurrentIndex(part - 1); });
+  }
+  ShowJointPart();
+  m_jointEditor->show();
+  m_jointEditor->raise();
+  m_jointEditor->activateWindow();
+  m_jointEditor->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmLimbrig::ShowJointPart() {
+  if (m_jointEditor == nullptr) return;
+  m_jointEditor->ShowPart(m_model, m_record,
+                          m_created ? std::optional(m_drawn.settings) : std::nullopt,
+                          SelectedPart());
 }
 
 void FrmLimbrig::ShowWarningsWindow() {
@@ -50,7 +76,12 @@ void FrmLimbrig::ShowAbout() {
 }
 
 void FrmLimbrig::closeEvent(QCloseEvent* event) {
+  if (m_jointEditor && !m_jointEditor->ConfirmClose(JointEditor::Closing::kMainWindow)) {
+    event->ignore();
+    return;
+  }
   StoreSettings();
+  if (m_jointEditor) m_jointEditor->close();
   if (m_zoom) m_zoom->close();
   m_warningsWindow->close();
   event->accept();

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace limbrig::app {
@@ -20,6 +21,16 @@ QPointF ExactPosition(const QWidget& widget, const QMouseEvent& event) {
 
 QPointF DrawingAreaPosition(const QFrame& box, const QMouseEvent& event) {
   return ExactPosition(box, event) - QPointF(box.contentsRect().topLeft());
+}
+
+int ZoomStepOf(QWheelEvent& event) {
+  if (!(event.modifiers() & Qt::ControlModifier)) {
+    event.ignore();
+    return 0;
+  }
+  event.accept();
+  const int delta = event.angleDelta().y();
+  return delta > 0 ? 1 : delta < 0 ? -1 : 0;
 }
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {

@@ -6,6 +6,7 @@
 #include <QPointF>
 
 class QMouseEvent;
+class QWheelEvent;
 
 namespace limbrig::app {
 
@@ -15,6 +16,10 @@ QPointF ExactPosition(const QWidget& widget, const QMouseEvent& event);
 // Where a mouse event lies in the drawing area of `box` (inside its frame), in logical pixels
 // with their fractions, so that flooring names the pixel under the pointer at any scale factor.
 QPointF DrawingAreaPosition(const QFrame& box, const QMouseEvent& event);
+
+// Ctrl and the wheel zoom a picture: +1 a step in, -1 a step out, 0 for none. A wheel without
+// Ctrl is left to the scroll area around the picture, which scrolls.
+int ZoomStepOf(QWheelEvent& event);
 
 // The picture box of the window: a sunken frame around a drawing area that keeps what is drawn
 // into it, so the figure survives being covered and uncovered. Positions are logical pixels with

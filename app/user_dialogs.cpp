@@ -6,6 +6,7 @@
 
 #include "app/creature_picker.h"
 #include "app/export_dialog.h"
+#include "app/joint_editor_dialogs.h"
 
 namespace limbrig::app {
 
@@ -37,6 +38,49 @@ std::optional<ExportOptions> UserDialogs::AskExport(QWidget* /*parent*/,
 std::optional<CreatureChoice> UserDialogs::AskCreature(QWidget* /*parent*/,
                                                        const create::Inventory& /*inventory*/) {
   return std::nullopt;
+}
+
+UnsavedAnswer UserDialogs::AskUnsavedJoints(QWidget* /*parent*/, const QString& /*question*/) {
+  return UnsavedAnswer::kCancel;
+}
+
+bool UserDialogs::AskWriteChangedFiles(QWidget* /*parent*/, const QString& /*question*/) {
+  return false;
+}
+
+std::optional<std::vector<int>> UserDialogs::AskCopyToPoses(
+    QWidget* /*parent*/, const QString& /*point*/, const std::vector<PoseLineChoice>& /*choices*/) {
+  return std::nullopt;
+}
+
+UnsavedAnswer DialogUserDialogs::AskUnsavedJoints(QWidget* parent, const QString& question) {
+  QMessageBox box(QMessageBox::Warning, QObject::tr("Unsaved joint changes"), question,
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Save);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return UnsavedAnswer::kSave;
+    case QMessageBox::Discard:
+      return UnsavedAnswer::kDiscard;
+    default:
+      return UnsavedAnswer::kCancel;
+  }
+}
+
+bool DialogUserDialogs::AskWriteChangedFiles(QWidget* parent, const QString& question) {
+  QMessageBox box(QMessageBox::Warning, QObject::tr("Changed on disk"), question,
+                  QMessageBox::Yes | QMessageBox::No, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::vector<int>> DialogUserDialogs::AskCopyToPoses(
+    QWidget* parent, const QString& point, const std::vector<PoseLineChoice>& choices) {
+  CopyToPosesDialog dialog(parent, point, choices);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Chosen();
 }
 
 std::optional<SaveChoice> DialogUserDialogs::AskSaveImage(QWidget* parent, const QString& folder) {

@@ -14,6 +14,16 @@ class QWidget;
 
 namespace limbrig::app {
 
+// What the user answers when a window would close with joint changes that are not saved.
+enum class UnsavedAnswer { kSave, kDiscard, kCancel };
+
+// One entry of the list "Copy to poses…" offers: a line of the part's attachment file and the
+// poses it serves.
+struct PoseLineChoice {
+  int line = 0;
+  QString text;  // "Pose 3", or for the head "Pose 3, 16"
+};
+
 // The modal questions the window asks the user. The window only talks to this interface, so a
 // test can read every message and answer every save dialog without a person at the screen.
 class UserDialogs {
@@ -40,6 +50,18 @@ class UserDialogs {
   // A creature or breed picked from what the game folder holds; nothing when cancelled.
   virtual std::optional<CreatureChoice> AskCreature(QWidget* parent,
                                                     const create::Inventory& inventory);
+
+  // Save, Discard or Cancel before the joint editor or the window closes with unsaved changes.
+  // Without an answer nothing is lost: Cancel.
+  virtual UnsavedAnswer AskUnsavedJoints(QWidget* parent, const QString& question);
+
+  // Yes or No to writing into files that another program changed; No without an answer.
+  virtual bool AskWriteChangedFiles(QWidget* parent, const QString& question);
+
+  // The lines "Copy to poses…" copies a point to, picked from `choices`; nothing when
+  // cancelled.
+  virtual std::optional<std::vector<int>> AskCopyToPoses(
+      QWidget* parent, const QString& point, const std::vector<PoseLineChoice>& choices);
 };
 
 // The real dialogs: QMessageBox and SaveFileDialog.
@@ -52,6 +74,10 @@ class DialogUserDialogs : public UserDialogs {
   std::optional<ExportOptions> AskExport(QWidget* parent, const ExportOptions& start) override;
   std::optional<CreatureChoice> AskCreature(QWidget* parent,
                                             const create::Inventory& inventory) override;
+  UnsavedAnswer AskUnsavedJoints(QWidget* parent, const QString& question) override;
+  bool AskWriteChangedFiles(QWidget* parent, const QString& question) override;
+  std::optional<std::vector<int>> AskCopyToPoses(
+      QWidget* parent, const QString& point, const std::vector<PoseLineChoice>& choices) override;
 };
 
 // The save dialog of the Save command: the bitmap and sprite file types (and every other format

@@ -106,13 +106,7 @@ void ZoomView::mouseMoveEvent(QMouseEvent* event) {
 void ZoomView::leaveEvent(QEvent* /*event*/) { emit Left(); }
 
 void ZoomView::wheelEvent(QWheelEvent* event) {
-  if (!(event->modifiers() & Qt::ControlModifier)) {
-    event->ignore();  // the scroll area scrolls
-    return;
-  }
-  const int delta = event->angleDelta().y();
-  if (delta != 0) emit ZoomStep(delta > 0 ? 1 : -1);
-  event->accept();
+  if (const int steps = ZoomStepOf(*event)) emit ZoomStep(steps);
 }
 
 ZoomWindow::ZoomWindow(QWidget* parent, const exporter::PaletteColorTable& colors)

@@ -43,6 +43,23 @@ std::optional<CreatureChoice> FullyScriptedDialogs::AskCreature(
   return Next(creatureAnswers, "creature picker");
 }
 
+UnsavedAnswer FullyScriptedDialogs::AskUnsavedJoints(QWidget* /*parent*/, const QString& question) {
+  questions.push_back(question);
+  return Next(unsavedAnswers, "question about unsaved joints").value_or(UnsavedAnswer::kCancel);
+}
+
+bool FullyScriptedDialogs::AskWriteChangedFiles(QWidget* /*parent*/, const QString& question) {
+  questions.push_back(question);
+  return Next(writeChangedAnswers, "question about changed files").value_or(false);
+}
+
+std::optional<std::vector<int>> FullyScriptedDialogs::AskCopyToPoses(
+    QWidget* /*parent*/, const QString& point, const std::vector<PoseLineChoice>& choices) {
+  questions.push_back(point);
+  copyChoicesShown.push_back(choices);
+  return Next(copyAnswers, "copy to poses dialog");
+}
+
 ConvenienceTest::ConvenienceTest() {
   OpenScriptedWindow(QString::fromStdString(m_game.GamePath()));
 }

@@ -20,11 +20,20 @@ class FullyScriptedDialogs : public ScriptedDialogs {
   std::optional<ExportOptions> AskExport(QWidget* parent, const ExportOptions& start) override;
   std::optional<CreatureChoice> AskCreature(QWidget* parent,
                                             const create::Inventory& inventory) override;
+  UnsavedAnswer AskUnsavedJoints(QWidget* parent, const QString& question) override;
+  bool AskWriteChangedFiles(QWidget* parent, const QString& question) override;
+  std::optional<std::vector<int>> AskCopyToPoses(
+      QWidget* parent, const QString& point, const std::vector<PoseLineChoice>& choices) override;
 
   std::deque<std::optional<SaveChoice>> imageAnswers;
   std::deque<std::optional<QString>> folderAnswers;
   std::deque<std::optional<ExportOptions>> exportAnswers;
   std::deque<std::optional<CreatureChoice>> creatureAnswers;
+  std::deque<std::optional<UnsavedAnswer>> unsavedAnswers;
+  std::deque<std::optional<bool>> writeChangedAnswers;
+  std::deque<std::optional<std::vector<int>>> copyAnswers;
+  std::vector<QString> questions;  // every joint question, in order
+  std::vector<std::vector<PoseLineChoice>> copyChoicesShown;
   std::vector<ExportOptions> exportStarts;          // what each Export dialog started from
   std::vector<create::Inventory> inventoriesShown;  // what each picker listed
 };
