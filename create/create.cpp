@@ -129,6 +129,10 @@ CreateResult RunCreate(figure::FigureModel& model, gamefolder::GameFiles& files,
   model.PicWidth = 0;
   model.PicHeight = 0;
   model.PicData.clear();
+  // The picture is what this Create loads and nothing else: a part it does not reach or cannot
+  // read (a missing or damaged file, a short line, a wrong game folder) draws nothing, as on a
+  // fresh figure, instead of what an earlier Create left in its tables.
+  model.ClearLoadedParts();
 
   // One view of the game's folders for the whole load.
   const gamefolder::GameFiles::Pass pass(files);

@@ -58,7 +58,8 @@ std::string SizeLabel(std::int32_t width, std::int32_t height);
 // A picture's size as the size label writes it: "96×121".
 std::string SizeText(std::int32_t width, std::int32_t height);
 
-// The whole Create command, without its window: checks, folding, the loader, the composition.
+// The whole Create command, without its window: checks, folding, the loader on emptied part
+// tables, the composition. A model that held an earlier figure draws what a fresh one draws.
 CreateResult RunCreate(figure::FigureModel& model, gamefolder::GameFiles& files,
                        const CreateRequest& request);
 

@@ -25,8 +25,9 @@ struct LoadReport {
 };
 
 // Fills the per-part tables from the per-part files of one breed code, part by part down each
-// chain. A missing file ends only the branch that needs it; parts not reached keep their values.
-// The points of `edits` take the place of those the attachment files give.
+// chain. A missing file ends only the branch that needs it; parts not reached keep their values
+// (RunCreate empties them before it loads). The points of `edits` take the place of those the
+// attachment files give.
 LoadReport LoadBreed(figure::FigureModel& model, gamefolder::GameFiles& files,
                      std::string_view gamePath, std::string_view breedCode,
                      const AttachEdits* edits = nullptr);

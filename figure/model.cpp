@@ -23,6 +23,14 @@ PartSettings::PartSettings() {
   }
 }
 
+void FigureModel::ClearLoadedParts() {
+  PartX = {};
+  PartY = {};
+  PartWidth = {};
+  PartHeight = {};
+  PartPixels = {};
+}
+
 FigureModel FreshFigureWithSettingsOf(const PartSettings& settings) {
   FigureModel model;
   model.Settings() = settings;

@@ -79,6 +79,10 @@ struct FigureModel : PartSettings {
 
   // Puts every per-part setting back to its start-up value.
   void ResetPartSettings() { Settings() = PartSettings(); }
+
+  // Empties every part's position, size and pixels, as in a fresh figure; the settings, the
+  // canvas and BodyDataDir stay.
+  void ClearLoadedParts();
 };
 
 // A fresh figure, nothing loaded and no canvas, with the per-part settings of `settings`.

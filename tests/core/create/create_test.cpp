@@ -297,16 +297,6 @@ TEST_F(RunCreateTest, WrongGameFolderShowsTheLoadersMessageAndStillLabelsThePict
   EXPECT_EQ(result.sizeLabel, "(No image)");
 }
 
-TEST_F(RunCreateTest, WrongGameFolderAfterAPictureComposesWhatTheTablesHold) {
-  ASSERT_TRUE(Create().checksPassed);
-  m_request.gamePath = m_game.GamePath() + "x";
-  const CreateResult result = Create();
-  EXPECT_TRUE(result.message);
-  EXPECT_EQ(result.sizeLabel,
-            "Image: 24\xC3\x97"
-            "43");
-}
-
 TEST_F(RunCreateTest, BodyAdjustmentIsFoldedBeforeLoadingAndAsksForARefill) {
   m_model.PartXadj[kBody] = 5;
   m_model.PartYadj[kBody] = -3;
@@ -407,6 +397,49 @@ std::string CreateText(const FigureModel& model, const CreateResult& result) {
   text += "\n" + result.sizeLabel + "\n";
   text.append(model.PicData.begin(), model.PicData.end());
   return text;
+}
+
+// A Create draws what it loads and nothing an earlier Create left: after a whole figure, each
+// load that reaches fewer parts gives what the same Create gives on a fresh figure, which is
+// what the renderer draws.
+TEST_F(RunCreateTest, APartTheCreateDoesNotReachKeepsNothingOfTheFigureBefore) {
+  const auto damageSprite = [&](int part) {
+    testsupport::Bytes bytes = testsupport::ReadBytes(m_game.SpritePath(part, "032"));
+    testsupport::DamageFrame(bytes, 8, testsupport::SpriteDamage::kNegativeWidth);
+    testsupport::WriteBytes(m_game.SpritePath(part, "032"), bytes);
+  };
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"a damaged head sprite", [&] { damageSprite(kHead); }},
+      {"no left leg attachment", [&] { fs::remove(m_game.AttachPath(kLeftLeg, "032")); }},
+      {"no right hip sprite", [&] { fs::remove(m_game.SpritePath(kRightHip, "032")); }},
+      {"a body line of one pair",
+       [&] {
+         m_game.WriteAttach(kBody, "032", std::vector<testsupport::AttachLine>(10, {10, 0}));
+       }},
+      {"a wrong game folder", [&] { m_request.gamePath += "x"; }},
+      {"a creature without sprites", [&] { m_request.breedOrMoniker = "ABCD"; }},
+  };
+  for (const auto& [what, damage] : cases) {
+    SCOPED_TRACE(what);
+    m_game.WriteStandardBreed("032");
+    m_request = CreateRequest{};
+    m_request.gamePath = m_game.GamePath();
+    m_model = FigureModel{};
+    ASSERT_EQ(Create().sizeLabel,
+              "Image: 24\xC3\x97"
+              "43");
+    damage();
+    const CreateResult after = Create();
+    FigureModel fresh;
+    gamefolder::GameFiles files;
+    const CreateResult expected = RunCreate(fresh, files, m_request);
+    EXPECT_EQ(CreateText(m_model, after), CreateText(fresh, expected));
+    EXPECT_EQ(m_model.PartX, fresh.PartX);
+    EXPECT_EQ(m_model.PartY, fresh.PartY);
+    EXPECT_EQ(m_model.PartWidth, fresh.PartWidth);
+    EXPECT_EQ(m_model.PartHeight, fresh.PartHeight);
+    EXPECT_EQ(m_model.PartPixels, fresh.PartPixels);
+  }
 }
 
 class HugeFileTest : public RunCreateTest {
