@@ -71,7 +71,8 @@ CreaturePicker::CreaturePicker(QWidget* parent, const create::Inventory& invento
   }
   m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
-  auto* hint = new QLabel(tr("Pick a creature or a breed; Create then draws it."));
+  auto* hint = new QLabel(tr("Pick a creature or a breed; Open draws it."));
+  hint->setObjectName(QStringLiteral("CreatureHint"));
   // In the dialog before Open is made its default button, so that Return opens.
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
   m_open = buttons->addButton(tr("&Open"), QDialogButtonBox::AcceptRole);

@@ -373,7 +373,7 @@ TEST_F(FileMenuTest, OpenSampleGameSaysSoWhenTheProgramHasNone) {
   EXPECT_EQ(Text("TxtCreaturesPath"), "kept");
 }
 
-TEST_F(FileMenuTest, AboutNamesTheVersionAndTheLicence) {
+TEST_F(FileMenuTest, AboutNamesTheVersionTheFileKindsAndTheLicence) {
   Find<QAction>("MnuAbout")->trigger();
   ASSERT_EQ(m_dialogs->messages.size(), 1u);
   const base::Message& about = m_dialogs->messages[0];
@@ -381,6 +381,10 @@ TEST_F(FileMenuTest, AboutNamesTheVersionAndTheLicence) {
   EXPECT_EQ(about.kind, base::MessageKind::kPlain);
   EXPECT_NE(about.text.find(m_window->windowTitle().toStdString()), std::string::npos);
   EXPECT_NE(about.text.find("MIT"), std::string::npos);
+  // Every kind of file the window writes.
+  for (const char* format : {"BMP", "SPR", "PNG", "GIF"}) {
+    EXPECT_NE(about.text.find(format), std::string::npos) << format;
+  }
 }
 
 }  // namespace

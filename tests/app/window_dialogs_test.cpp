@@ -214,6 +214,9 @@ TEST(CreaturePickerTest, OpenIsTheDefaultButton) {
   game.WriteStandardBreed("032");
   gamefolder::GameFiles files;
   CreaturePicker picker(nullptr, create::TakeInventory(files, game.GamePath()));
+  // Open draws the choice at once; no Create is needed after it.
+  EXPECT_EQ(picker.findChild<QLabel*>("CreatureHint")->text(),
+            "Pick a creature or a breed; Open draws it.");
   PressReturn(picker);
   EXPECT_TRUE(picker.findChild<QPushButton*>("CreatureOpen")->isDefault());
   EXPECT_EQ(picker.result(), QDialog::Accepted);
