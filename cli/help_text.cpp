@@ -35,7 +35,17 @@ picture then go to standard error.
 
 GAME_FOLDER       the game's installation folder, as typed into Game Path
                   (C:\Progra~1\Creatu~1 is looked up under the Wine prefix)
-BREED_OR_MONIKER  a breed digit 0 to 9, or the four-character moniker of one creature
+BREED_OR_MONIKER  a breed digit 0 to 9, the four-character moniker of one creature, or
+                  an exported creature's file (a name longer than 4 characters that ends
+                  in .exp, any letter case): the creature in the game folder's breeds
+                  that its genome names per body region, each part in the pose and at
+                  the joints the export holds, with the export's sex, species and age
+                  unless --female, --male, --species or --age choose others (a figure
+                  drawn otherwise than the export's own is placed by the installed
+                  attachment files); --pose changes one part's pose. Files larger than
+                  1 MiB are refused unread.
+                    limbrig-render GAME Pip.exp pip.png
+                    limbrig-render --age adult GAME Pip.exp pip-grown-up.png
 
 Options (they come before GAME_FOLDER; "--" ends them; each may repeat, the last one for a
 part wins; --option=value works as well as --option value):

@@ -55,9 +55,10 @@ RenderOutcome Renderer::Render(const RenderJob& job) {
   return outcome;
 }
 
-RenderOutcome Renderer::Draw(const RenderJob& job) {
+RenderOutcome Renderer::Draw(const RenderJob& given) {
   RenderOutcome outcome;
-  outcome.toStandardOutput = job.ToStandardOutput();
+  outcome.toStandardOutput = given.ToStandardOutput();
+  const RenderJob job = WithExportedLook(given);
   const Encoded encoded = job.cells ? Cells(job, outcome) : Single(job, outcome);
   if (!encoded.error.empty()) {
     outcome.error = encoded.error;
@@ -74,6 +75,18 @@ RenderOutcome Renderer::Draw(const RenderJob& job) {
   }
   outcome.ok = true;
   return outcome;
+}
+
+RenderJob Renderer::WithExportedLook(const RenderJob& given) {
+  RenderJob job = given;
+  if (!create::NamesExportedCreature(job.request.breedOrMoniker)) return job;
+  // A file that cannot be read is reported by the Create, after the game folder's test.
+  const create::OpenedExport opened =
+      create::OpenExportedCreature(m_files, job.request.breedOrMoniker);
+  if (opened.creature) {
+    create::ApplyLook(create::LookOf(*opened.creature), job.chosen, job.request, job.parts);
+  }
+  return job;
 }
 
 Renderer::Encoded Renderer::Single(const RenderJob& job, RenderOutcome& outcome) {

@@ -49,7 +49,10 @@ class Renderer {
     std::string error;  // a Create message or a limit, as "TITLE: TEXT"
   };
 
-  RenderOutcome Draw(const RenderJob& job);
+  RenderOutcome Draw(const RenderJob& given);
+  // The job with an exported creature's own sex, species, age and poses where the options
+  // chose none.
+  RenderJob WithExportedLook(const RenderJob& given);
   Encoded Single(const RenderJob& job, RenderOutcome& outcome);
   Encoded Cells(const RenderJob& job, RenderOutcome& outcome);
   static Encoded Finished(pictures::EncodedPicture encoded);

@@ -122,18 +122,54 @@ void SetPartNumber(RenderWords& words, const RenderOption& option, std::string_v
 
 void SetFemale(RenderWords& words, const RenderOption&, std::string_view) {
   words.job.request.female = true;
+  words.job.chosen.sex = true;
+}
+
+void SetMale(RenderWords& words, const RenderOption&, std::string_view) {
+  words.job.request.female = false;
+  words.job.chosen.sex = true;
 }
 
 void SetSpecies(RenderWords& words, const RenderOption& option, std::string_view text) {
   Set(words, words.job.request.species, ParseSpecies(text), option, text);
+  words.job.chosen.species = true;
 }
 
 void SetAge(RenderWords& words, const RenderOption& option, std::string_view text) {
   Set(words, words.job.request.age, ParseAge(text), option, text);
+  words.job.chosen.age = true;
 }
 
 void SetPose(RenderWords& words, const RenderOption& option, std::string_view text) {
   SetPartNumber(words, option, text, words.job.parts.PartPose);
+  const std::size_t equals = text.find('=');
+  if (words.error.empty()) words.job.chosen.pose[ParsePart(text.substr(0, equals))] = true;
+}
+
+// --breeds head=D,body=D,legs=D,arms=D: any of the four body regions, each from the breed
+// digit D.
+void SetBreeds(RenderWords& words, const RenderOption&, std::string_view text) {
+  constexpr std::array<std::pair<std::string_view, std::size_t>, 4> kRegions{
+      {{"head", 1}, {"body", 2}, {"arms", 3}, {"legs", 4}}};
+  std::string_view rest = text;
+  do {
+    const std::size_t comma = rest.find(',');
+    const std::string_view item = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+    const std::size_t equals = item.find('=');
+    const std::string region = Lower(item.substr(0, equals));
+    const auto named = std::find_if(kRegions.begin(), kRegions.end(),
+                                    [&](const auto& entry) { return entry.first == region; });
+    const std::string_view digit =
+        equals == std::string_view::npos ? std::string_view{} : item.substr(equals + 1);
+    if (named == kRegions.end() || digit.size() != 1 || digit[0] < '0' || digit[0] > '9') {
+      words.error = "bad value " + Quoted(item) +
+                    " for --breeds (REGION=BREED: head, body, legs or arms and a digit 0 to 9, "
+                    "separated by commas)";
+      return;
+    }
+    words.job.request.regionBreeds[named->second] = digit[0];
+  } while (!rest.empty());
 }
 
 void SetAdjust(RenderWords& words, const RenderOption& option, std::string_view text) {
@@ -216,6 +252,10 @@ constexpr RenderOption kRenderOptions[] = {
     {"--female", "", "", OptionGroup::kFigure, SetFemale,
      "a female creature (default: male)\n"
      "  limbrig-render --female GAME 2 norn.png"},
+    {"--male", "", "", OptionGroup::kFigure, SetMale,
+     "a male creature, the default; for an exported creature, which is\n"
+     "otherwise drawn with its own sex\n"
+     "  limbrig-render --male GAME Bess.exp bess-as-male.png"},
     {"--species", "", "S", OptionGroup::kFigure, SetSpecies,
      "0 to 3, or norn or grendel (default: 0, norn)\n"
      "  limbrig-render --species grendel GAME 1 grendel.png"},
@@ -223,6 +263,12 @@ constexpr RenderOption kRenderOptions[] = {
      "baby, child, adolescent, adult or senior, or the age number\n"
      "0, 1, 2, 3 or 6 (default: adult)\n"
      "  limbrig-render --age baby GAME 0 baby.png"},
+    {"--breeds", "", "REGION=D,...", OptionGroup::kFigure, SetBreeds,
+     "draw body regions from other breeds, as a genome would: REGION is\n"
+     "head, body, legs or arms and D a breed digit, any of them separated\n"
+     "by commas; the other regions take the breed of BREED_OR_MONIKER (or\n"
+     "of the creature's genome)\n"
+     "  limbrig-render --breeds head=1,arms=0 GAME 2 new-head.png"},
     {"--pose", "", "PART=N", OptionGroup::kFigure, SetPose,
      "the pose of PART: 0 to 25 for the head (13 to 25 with closed eyes),\n"
      "0 to 9 for the other parts; 0-3 face one way, 4-7 the other,\n"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "create/create.h"
+#include "create/exported_load.h"
 #include "export/picture_formats.h"
 #include "figure/model.h"
 #include "pictures/picture_export.h"
@@ -29,6 +30,9 @@ inline constexpr int kMaxFrameMs = pictures::kMaxFrameMilliseconds;
 struct RenderJob {
   create::CreateRequest request;
   figure::PartSettings parts;  // the start-up settings with the options applied
+  // What the options chose of sex, species, age and poses, which an exported creature's own
+  // values do not replace.
+  create::LookChoices chosen;
   std::string output;          // a file name, or "-" for standard output
   exporter::PictureFormat format = exporter::PictureFormat::kPng;
   bool explain = false;              // tell which files, lines and frames each part came from

@@ -57,9 +57,22 @@ std::optional<base::Message> CheckPoses(const figure::FigureModel& model) {
   return std::nullopt;
 }
 
+bool NamesExportedCreature(std::string_view text) {
+  constexpr std::string_view kExtension = ".exp";
+  if (CharacterCount(text) <= kExtension.size()) return false;
+  const std::string_view end = text.substr(text.size() - kExtension.size());
+  return std::equal(end.begin(), end.end(), kExtension.begin(), [](char a, char b) {
+    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+  });
+}
+
 std::optional<base::Message> CheckBreedOrMoniker(const CreateRequest& request,
                                                  std::string& prepared) {
   const std::string& text = request.breedOrMoniker;
+  if (NamesExportedCreature(text)) {
+    prepared = text;
+    return std::nullopt;
+  }
   const std::size_t length = CharacterCount(text);
   if (length != 1 && length != 4) {
     return Stop(
@@ -136,12 +149,21 @@ CreateResult RunCreate(figure::FigureModel& model, gamefolder::GameFiles& files,
 
   // One view of the game's folders for the whole load.
   const gamefolder::GameFiles::Pass pass(files);
-  LoadReport report =
-      prepared.size() == 3
-          ? LoadBreed(model, files, request.gamePath, prepared, request.attachEdits.get())
-          : LoadMoniker(model, files, request.gamePath, prepared,
-                        figure::CodePrefix(request.female, request.species, request.age),
-                        request.attachEdits.get());
+  const std::string prefix = figure::CodePrefix(request.female, request.species, request.age);
+  const AttachEdits* edits = request.attachEdits.get();
+  LoadReport report;
+  if (NamesExportedCreature(prepared)) {
+    report =
+        LoadExported(model, files, request.gamePath, prepared, prefix, request.regionBreeds, edits);
+  } else if (prepared.size() == 3) {
+    formats::RegionCodes codes;
+    codes.fill(prepared);
+    report = LoadBreed(model, files, request.gamePath,
+                       WithRegionBreeds(std::move(codes), request.regionBreeds), edits);
+  } else {
+    report =
+        LoadMoniker(model, files, request.gamePath, prepared, prefix, request.regionBreeds, edits);
+  }
   result.message = std::move(report.message);
   result.warnings = std::move(report.warnings);
   result.record = std::move(report.record);

@@ -10,6 +10,7 @@
 #include "base/message.h"
 #include "create/attach_edits.h"
 #include "create/load_record.h"
+#include "create/loader.h"
 #include "figure/model.h"
 #include "gamefolder/game_files.h"
 
@@ -24,6 +25,8 @@ struct CreateRequest {
   std::string gamePath;
   // Points changed in the joint editor and not yet saved, which the load lays over the files.
   std::shared_ptr<const AttachEdits> attachEdits;
+  // Body regions drawn from another breed than the breed digit or the genome gives.
+  RegionBreedChoice regionBreeds{};
 };
 
 struct CreateResult {
@@ -40,8 +43,12 @@ struct CreateResult {
 // The first invalid pose, head first, as its message.
 std::optional<base::Message> CheckPoses(const figure::FigureModel& model);
 
-// Checks the Breed/Moniker text; on success `prepared` is a breed code (three characters) or the
-// moniker (four).
+// Whether a Breed/Moniker text names an exported creature's file: longer than 4 characters and
+// ending in ".exp" in any letter case.
+bool NamesExportedCreature(std::string_view text);
+
+// Checks the Breed/Moniker text; on success `prepared` is a breed code (three characters), the
+// moniker (four) or the path of an exported creature.
 std::optional<base::Message> CheckBreedOrMoniker(const CreateRequest& request,
                                                  std::string& prepared);
 

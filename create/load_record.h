@@ -8,6 +8,8 @@
 
 #include "figure/model.h"
 #include "formats/attach.h"
+#include "formats/exported_creature.h"
+#include "formats/genome.h"
 
 namespace limbrig::create {
 
@@ -38,6 +40,10 @@ struct PartRecord {
   std::optional<formats::Point> ownJoint;  // the pixel laid onto the parent's point (not the body)
   std::vector<ChildJoin> childJoins;       // where the parts below this one join it
   bool placed = false;                     // its position was set from its own joint
+  // The numbers came from an exported creature rather than from the attachment file: lineText
+  // is then the export's line, and `attach` with installedLineText the installed file's.
+  bool jointsFromExport = false;
+  std::string installedLineText;
   FileUse sprite;          // the creature's file has no candidate search: code empty
   int frame = -1;          // the sprite frame read; -1 when none was looked for
   bool imageRead = false;  // the frame was read into the part's tables
@@ -45,9 +51,19 @@ struct PartRecord {
 
 // Filled by a load alongside the model, so the user can see which file the fallback search took
 // and where the joints lie.
+// The exported creature a load drew: where its file lies and what it says of the creature (its
+// genome left out).
+struct ExportRecord {
+  std::filesystem::path path;
+  formats::ExportedCreature creature;
+};
+
 struct LoadRecord {
   std::string bodyDataDir;                // empty when the game path test failed
   std::filesystem::path creatureSprites;  // a creature's own sprite file, empty for a breed
+  // The breed code each body region's parts were asked for (1 head, 2 body, 3 arms, 4 legs).
+  formats::RegionCodes regionCodes;
+  std::optional<ExportRecord> exported;
   figure::PartTable<PartRecord> parts{};
 };
 

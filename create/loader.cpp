@@ -6,8 +6,10 @@
 #include "base/message.h"
 #include "base/path_text.h"
 #include "base/system_error.h"
+#include "create/exported_load.h"
 #include "create/file_names.h"
 #include "figure/compose.h"
+#include "figure/kinds.h"
 #include "formats/attach.h"
 #include "formats/attach_edit.h"
 #include "formats/genome.h"
@@ -38,6 +40,12 @@ constexpr std::array<BodyJoint, 5> kBodyJoints = {{
 
 constexpr int kBodyRegion = 2;
 
+// The body region whose breed a part takes: 1 head, 2 body, 3 arms, 4 legs.
+int RegionOfPart(int part) {
+  if (part == figure::kHead || part == figure::kBody) return part;
+  return part >= figure::kLeftShoulder ? 3 : 4;
+}
+
 // "cannot read sprite file PATH (Permission denied)": a file that is there but whose bytes
 // cannot be had.
 std::string CannotRead(std::string_view kind, const fs::path& file, const std::error_code& error) {
@@ -57,6 +65,13 @@ class LoadRun {
           const AttachEdits* edits)
       : m_model(model), m_files(files), m_gamePath(gamePath), m_edits(edits) {}
 
+  // Places the parts that `which` marks by these numbers instead of the attachment files'
+  // lines.
+  void PlaceBy(const ExportedAttachLines* lines, const figure::PartTable<bool>& which) {
+    m_ownLines = lines;
+    m_placedByOwnLines = which;
+  }
+
   LoadReport& report() { return m_report; }
 
   bool CheckPath() {
@@ -69,21 +84,21 @@ class LoadRun {
     return m_files.Find(name, gamefolder::Want::kRegularFile);
   }
 
-  // Loads the body at the origin and the five chains that hang on it. `codeOf` gives the breed
-  // code of a body region.
-  template <typename CodeOf>
-  void LoadFigure(const ImageSource& images, CodeOf codeOf) {
+  // Loads the body at the origin and the five chains that hang on it, each body region's parts
+  // from the files of the region's breed code.
+  void LoadFigure(const ImageSource& images, const formats::RegionCodes& codes) {
+    m_report.record.regionCodes = codes;
+    m_report.record.regionCodes[0].clear();
+    const auto codeOf = [&](int region) { return codes[static_cast<std::size_t>(region)]; };
     const std::string bodyCode = codeOf(kBodyRegion);
-    const std::optional<BreedFile> attach = FindAttachFile(figure::kBody, bodyCode);
-    if (!attach) return;
-    const std::string line = ReadLine(attach->path, figure::kBody);
-    RecordLine(figure::kBody, line);
+    const std::optional<std::string> line = PartLine(figure::kBody, bodyCode);
+    if (!line) return;
     m_model.PartX[figure::kBody] = 0;
     m_model.PartY[figure::kBody] = 0;
     Record(figure::kBody).placed = true;
     if (!ReadImage(images, figure::kBody, bodyCode)) return;
 
-    std::string_view rest = line;
+    std::string_view rest = *line;
     for (std::size_t i = 0; !rest.empty(); ++i) {
       const std::optional<formats::Point> point = formats::NextPair(rest);
       if (!point || i >= kBodyJoints.size()) continue;
@@ -116,9 +131,28 @@ class LoadRun {
     return found;
   }
 
-  void RecordLine(int part, const std::string& line) {
-    Record(part).line = AttachLineIndex(part, m_model.PartPose[part]);
-    Record(part).lineText = line;
+  // The line the part is placed by: the line of its pose in the attachment file the search
+  // finds, or the own numbers the load was given. Nothing when there is no file to read it from,
+  // which ends the part's chain.
+  std::optional<std::string> PartLine(int part, std::string_view code) {
+    const std::optional<BreedFile> attach = FindAttachFile(part, code);
+    const int index = AttachLineIndex(part, m_model.PartPose[part]);
+    PartRecord& record = Record(part);
+    record.line = index;
+    if (m_ownLines && m_placedByOwnLines[part]) {
+      // The installed line is read only to show where the own numbers differ from it; a file
+      // that cannot be read shows as an empty line.
+      if (attach) {
+        std::error_code error;
+        record.installedLineText = formats::ReadAttachLine(attach->path, index, error);
+      }
+      record.jointsFromExport = true;
+      record.lineText = (*m_ownLines)[part][static_cast<std::size_t>(index)];
+      return record.lineText;
+    }
+    if (!attach) return std::nullopt;
+    record.lineText = ReadLine(attach->path, part);
+    return record.lineText;
   }
 
   // Reads the part's frame of its pose; false when there is no image, which ends its chain.
@@ -182,11 +216,9 @@ class LoadRun {
   // Places one part so that its own joint lands on `at`, reads its image, and goes on down its
   // chain from the joint its second pair gives.
   void LoadPart(const ImageSource& images, const std::string& code, int part, formats::Point at) {
-    const std::optional<BreedFile> attach = FindAttachFile(part, code);
-    if (!attach) return;
-    const std::string line = ReadLine(attach->path, part);
-    RecordLine(part, line);
-    std::string_view rest = line;
+    const std::optional<std::string> line = PartLine(part, code);
+    if (!line) return;
+    std::string_view rest = *line;
     const std::optional<formats::Point> joint = formats::NextPair(rest);
     if (!joint) return;
     m_model.PartX[part] = at.x - joint->x;
@@ -209,24 +241,76 @@ class LoadRun {
   gamefolder::GameFiles& m_files;
   std::string m_gamePath;
   const AttachEdits* m_edits;  // none: the files as they are
+  const ExportedAttachLines* m_ownLines = nullptr;
+  figure::PartTable<bool> m_placedByOwnLines{};
   LoadReport m_report;
 };
 
 }  // namespace
 
+formats::RegionCodes WithRegionBreeds(formats::RegionCodes codes, const RegionBreedChoice& choice) {
+  for (std::size_t region = 1; region < codes.size(); ++region) {
+    if (choice[region] != '\0' && codes[region].size() == 3) codes[region][2] = choice[region];
+  }
+  return codes;
+}
+
 LoadReport LoadBreed(figure::FigureModel& model, gamefolder::GameFiles& files,
                      std::string_view gamePath, std::string_view breedCode,
                      const AttachEdits* edits) {
+  formats::RegionCodes codes;
+  codes.fill(std::string(breedCode));
+  return LoadBreed(model, files, gamePath, codes, edits);
+}
+
+LoadReport LoadBreed(figure::FigureModel& model, gamefolder::GameFiles& files,
+                     std::string_view gamePath, const formats::RegionCodes& regionCodes,
+                     const AttachEdits* edits) {
   LoadRun run(model, files, gamePath, edits);
   if (!run.CheckPath()) return run.report();
-  const std::string code(breedCode);
-  run.LoadFigure(ImageSource{}, [&](int) { return code; });
+  run.LoadFigure(ImageSource{}, regionCodes);
+  return run.report();
+}
+
+LoadReport LoadExported(figure::FigureModel& model, gamefolder::GameFiles& files,
+                        std::string_view gamePath, std::string_view exportName,
+                        std::string_view codePrefix, const RegionBreedChoice& choice,
+                        const AttachEdits* edits) {
+  LoadRun run(model, files, gamePath, edits);
+  if (!run.CheckPath()) return run.report();
+  OpenedExport opened = OpenExportedCreature(files, exportName);
+  run.report().warnings = std::move(opened.warnings);
+  if (!opened.creature) {
+    run.report().message = std::move(opened.message);
+    return run.report();
+  }
+  const formats::ExportedCreature& creature = *opened.creature;
+  const formats::RegionCodes codes =
+      WithRegionBreeds(formats::ReadRegionBreeds(creature.genome, codePrefix), choice);
+  // The export's numbers belong to the sprites of its own sex, species, age and breeds. A part
+  // drawn from other files (a baby shown as an adult, a region of another breed) is placed by
+  // the installed attachment files of the files it is drawn from.
+  const ExportedLook look = LookOf(creature);
+  const formats::RegionCodes ownCodes = formats::ReadRegionBreeds(
+      creature.genome, figure::CodePrefix(look.female, look.species, look.age));
+  figure::PartTable<bool> byOwnLines{};
+  for (int part = 1; part <= figure::kPartCount; ++part) {
+    const auto region = static_cast<std::size_t>(RegionOfPart(part));
+    byOwnLines[part] = codes[region] == ownCodes[region];
+  }
+  const ExportedAttachLines lines = AttachLinesOf(creature);
+  run.PlaceBy(&lines, byOwnLines);
+  run.LoadFigure(ImageSource{}, codes);
+  // The record keeps what the export says of the creature, not its genome.
+  opened.creature->genome.clear();
+  run.report().record.exported = ExportRecord{std::move(opened.path), std::move(*opened.creature)};
   return run.report();
 }
 
 LoadReport LoadMoniker(figure::FigureModel& model, gamefolder::GameFiles& files,
                        std::string_view gamePath, std::string_view moniker,
-                       std::string_view codePrefix, const AttachEdits* edits) {
+                       std::string_view codePrefix, const RegionBreedChoice& choice,
+                       const AttachEdits* edits) {
   LoadRun run(model, files, gamePath, edits);
   if (!run.CheckPath()) return run.report();
   const std::optional<fs::path> sprites =
@@ -241,14 +325,14 @@ LoadReport LoadMoniker(figure::FigureModel& model, gamefolder::GameFiles& files,
     return run.report();
   }
   std::error_code error;
-  const formats::RegionCodes codes = formats::ReadGenomeFile(*genome, codePrefix, error);
+  const formats::RegionCodes codes =
+      WithRegionBreeds(formats::ReadGenomeFile(*genome, codePrefix, error), choice);
   if (error) {
     run.report().warnings.push_back(CannotRead("genome", *genome, error) +
                                     ": every body region takes breed 0");
   }
   run.report().record.creatureSprites = *sprites;
-  run.LoadFigure(ImageSource{sprites},
-                 [&](int region) { return codes[static_cast<std::size_t>(region)]; });
+  run.LoadFigure(ImageSource{sprites}, codes);
   return run.report();
 }
 

@@ -11,6 +11,7 @@
 #include "create/attach_edits.h"
 #include "create/load_record.h"
 #include "figure/model.h"
+#include "formats/genome.h"
 #include "gamefolder/game_files.h"
 
 namespace limbrig::create {
@@ -24,6 +25,13 @@ struct LoadReport {
   LoadRecord record;
 };
 
+// Breed digits that take the place of a body region's breed (1 head, 2 body, 3 arms, 4 legs;
+// index 0 unused), as a genome would give them; '\0' keeps the region's own.
+using RegionBreedChoice = std::array<char, 5>;
+
+// The codes with the chosen regions' breed digits put in.
+formats::RegionCodes WithRegionBreeds(formats::RegionCodes codes, const RegionBreedChoice& choice);
+
 // Fills the per-part tables from the per-part files of one breed code, part by part down each
 // chain. A missing file ends only the branch that needs it; parts not reached keep their values
 // (RunCreate empties them before it loads). The points of `edits` take the place of those the
@@ -32,11 +40,28 @@ LoadReport LoadBreed(figure::FigureModel& model, gamefolder::GameFiles& files,
                      std::string_view gamePath, std::string_view breedCode,
                      const AttachEdits* edits = nullptr);
 
+// The same with each body region's parts from the files of that region's code.
+LoadReport LoadBreed(figure::FigureModel& model, gamefolder::GameFiles& files,
+                     std::string_view gamePath, const formats::RegionCodes& regionCodes,
+                     const AttachEdits* edits = nullptr);
+
 // Fills the per-part tables for one creature: joining points from the breed of each body region
 // (read from its genome), every image from the creature's own sprite file.
 LoadReport LoadMoniker(figure::FigureModel& model, gamefolder::GameFiles& files,
                        std::string_view gamePath, std::string_view moniker,
-                       std::string_view codePrefix, const AttachEdits* edits = nullptr);
+                       std::string_view codePrefix, const RegionBreedChoice& choice = {},
+                       const AttachEdits* edits = nullptr);
+
+// Fills the per-part tables for an exported creature, the file `exportName` (as typed: a host
+// path, or a Windows one that the game's own names resolve): every image from the game folder's
+// files of the breed its genome gives each body region, every part placed by the export's own
+// attachment numbers in the part's pose. The installed attachment files are read only so that
+// the record can show where the export differs from them; the points of `edits` change only
+// the parts placed by those files.
+LoadReport LoadExported(figure::FigureModel& model, gamefolder::GameFiles& files,
+                        std::string_view gamePath, std::string_view exportName,
+                        std::string_view codePrefix, const RegionBreedChoice& choice = {},
+                        const AttachEdits* edits = nullptr);
 
 // The two messages of a moniker load.
 base::Message NoSpritesMessage();
