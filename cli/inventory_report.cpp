@@ -69,6 +69,43 @@ std::string CreatureText(const InventoryCreature& creature) {
   return text + '\n';
 }
 
+// "  Exports/Bess.exp  BES2, female Grendel, adult, breeds head 1, body 0, arms 1, legs 2"
+std::string ExportText(const create::InventoryExport& entry) {
+  std::string text = "  " + TerminalText(entry.name) + "  ";
+  if (!entry.error.empty())
+    return text + "not an exported creature: " + TerminalText(entry.error) + '\n';
+  text += TerminalText(entry.moniker) + ", " + SexName(entry.female) + " " +
+          std::string(figure::SpeciesName(entry.species)) + ", " +
+          figure::AgeWord({entry.age, figure::AgeName(entry.age)}) + ", breeds";
+  for (std::size_t region = 1; region < kRegionNames.size(); ++region) {
+    text += std::string(region == 1 ? " " : ", ") + std::string(kRegionNames[region]) + " " +
+            entry.regionBreeds[region];
+  }
+  return text + '\n';
+}
+
+Json ExportJson(const create::InventoryExport& entry) {
+  if (!entry.error.empty()) {
+    return {{"file", base::Utf8FromPath(entry.path.lexically_normal())},
+            {"name", entry.name},
+            {"error", entry.error}};
+  }
+  Json breeds = Json::object();
+  for (std::size_t region = 1; region < kRegionNames.size(); ++region) {
+    breeds[std::string(kRegionNames[region])] = std::string(1, entry.regionBreeds[region]);
+  }
+  return {{"file", base::Utf8FromPath(entry.path.lexically_normal())},
+          {"name", entry.name},
+          {"error", nullptr},
+          {"moniker", entry.moniker},
+          {"sex", SexName(entry.female)},
+          {"species", entry.species},
+          {"speciesName", figure::SpeciesName(entry.species)},
+          {"age", entry.age},
+          {"ageName", figure::AgeName(entry.age)},
+          {"breeds", std::move(breeds)}};
+}
+
 Json FileJson(const InventoryFile& file) {
   return {{"own", file.own}, {"code", file.used ? Json(*file.used) : Json(nullptr)}};
 }
@@ -124,6 +161,8 @@ std::string InventoryText(const create::Inventory& inventory, std::string_view g
   for (const InventoryBreed& breed : inventory.breeds) text += BreedText(breed);
   text += "\nCreatures: " + std::to_string(inventory.creatures.size()) + '\n';
   for (const InventoryCreature& creature : inventory.creatures) text += CreatureText(creature);
+  text += "\nExported creatures: " + std::to_string(inventory.exports.size()) + '\n';
+  for (const create::InventoryExport& entry : inventory.exports) text += ExportText(entry);
   return text;
 }
 
@@ -134,10 +173,14 @@ std::string InventoryJson(const create::Inventory& inventory, std::string_view g
   for (const InventoryCreature& creature : inventory.creatures) {
     creatures.push_back(CreatureJson(creature));
   }
+  Json exports = Json::array();
+  for (const create::InventoryExport& entry : inventory.exports)
+    exports.push_back(ExportJson(entry));
   const Json document = {{"gameFolder", gamePath},
                          {"bodyDataDir", inventory.bodyDataDir},
                          {"breeds", std::move(breeds)},
                          {"creatures", std::move(creatures)},
+                         {"exportedCreatures", std::move(exports)},
                          {"warnings", inventory.warnings}};
   // Names on disk need not be UTF-8: replace what is not rather than fail.
   return document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';

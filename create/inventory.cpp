@@ -5,10 +5,15 @@
 #include <set>
 #include <system_error>
 
+#include "base/path_text.h"
+#include "base/system_error.h"
 #include "create/create.h"
+#include "create/exported_load.h"
 #include "create/file_names.h"
 #include "figure/kinds.h"
+#include "formats/exported_creature.h"
 #include "formats/genome.h"
+#include "gamefolder/byte_source.h"
 #include "gamefolder/folder_index.h"
 #include "gamefolder/folder_listing.h"
 
@@ -169,6 +174,71 @@ void AddCreatures(Inventory& inventory, gamefolder::GameFiles& files, std::strin
   }
 }
 
+// Reads one exported creature's file for the list.
+InventoryExport ExportOf(const fs::path& path, std::string name) {
+  InventoryExport entry;
+  entry.path = path;
+  entry.name = std::move(name);
+  gamefolder::FileSource source(path);
+  formats::ExportedCreatureReading reading;
+  if (source.IsOpen()) reading = formats::ReadExportedCreature(source);
+  if (source.Error()) {
+    entry.error = "cannot be read (" + base::SystemErrorText(source.Error()) + ")";
+    return entry;
+  }
+  if (!reading.creature) {
+    entry.error = std::move(reading.error);
+    return entry;
+  }
+  const ExportedLook look = LookOf(*reading.creature);
+  entry.moniker = reading.creature->moniker;
+  entry.female = look.female;
+  entry.species = look.species;
+  entry.age = look.age;
+  const formats::RegionCodes codes = formats::ReadRegionBreeds(reading.creature->genome, "");
+  for (std::size_t region = 1; region < codes.size(); ++region) {
+    entry.regionBreeds[region] = codes[region].empty() ? '0' : codes[region][0];
+  }
+  return entry;
+}
+
+// Every ".exp" file in `game` and the folders below it, to kExportSearchDepth levels.
+void AddExports(Inventory& inventory, const fs::path& game) {
+  struct Folder {
+    fs::path path;
+    std::string name;  // "" for the game folder itself
+    int depth;
+  };
+  std::vector<Folder> pending = {{game, "", 0}};
+  int listed = 0;
+  while (!pending.empty() && listed < kExportSearchFolders) {
+    const Folder folder = std::move(pending.back());
+    pending.pop_back();
+    ++listed;
+    const std::error_code error = gamefolder::ListFolder(
+        folder.path, [&](std::string_view entry, gamefolder::EntryKind kind) {
+          const std::string name =
+              folder.name.empty() ? std::string(entry) : folder.name + "/" + std::string(entry);
+          const fs::path path = folder.path / base::PathFromUtf8(entry);
+          if (kind == gamefolder::EntryKind::kFolder && folder.depth < kExportSearchDepth) {
+            pending.push_back({path, name, folder.depth + 1});
+          } else if ((kind == gamefolder::EntryKind::kFile ||
+                      kind == gamefolder::EntryKind::kUnknown) &&
+                     NamesExportedCreature(entry)) {
+            inventory.exports.push_back(ExportOf(path, name));
+          }
+        });
+    const std::optional<std::string> warning = gamefolder::CannotListWarning(folder.path, error);
+    // The breeds' and creatures' folders have told of theirs already.
+    if (warning && std::find(inventory.warnings.begin(), inventory.warnings.end(), *warning) ==
+                       inventory.warnings.end()) {
+      inventory.warnings.push_back(*warning);
+    }
+  }
+  std::sort(inventory.exports.begin(), inventory.exports.end(),
+            [](const InventoryExport& a, const InventoryExport& b) { return a.name < b.name; });
+}
+
 }  // namespace
 
 int InventoryBreed::OwnParts() const {
@@ -222,6 +292,9 @@ Inventory TakeInventory(gamefolder::GameFiles& files, std::string_view gamePath)
     }
   }
   AddCreatures(inventory, files, gamePath, imageNames, genomeNames);
+  if (const std::optional<fs::path> folder = files.Find(game, gamefolder::Want::kAnything)) {
+    AddExports(inventory, *folder);
+  }
   for (std::string& warning : files.TakeWarnings()) {
     if (std::find(inventory.warnings.begin(), inventory.warnings.end(), warning) ==
         inventory.warnings.end()) {

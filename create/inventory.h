@@ -61,18 +61,39 @@ struct InventoryCreature {
   std::array<char, 5> regionBreeds{};
 };
 
+// An exported creature's file found in the game folder or a folder below it.
+struct InventoryExport {
+  std::filesystem::path path;  // on the host
+  std::string name;            // from the game folder on, "/" between folders: "Exports/Bess.exp"
+  // Without a creature, why the file is not one ("it ends inside the genome ...").
+  std::string error;
+  std::string moniker;
+  bool female = false;
+  int species = 0;
+  int age = 0;                         // one of figure::kAges
+  std::array<char, 5> regionBreeds{};  // 1 head, 2 body, 3 arms, 4 legs, as its genome gives them
+};
+
+// How deep below the game folder the inventory looks for exported creatures, and how many
+// folders it lists at most: a game folder holds a few levels of folders, and a link back up
+// or a huge tree never holds the inventory up.
+inline constexpr int kExportSearchDepth = 6;
+inline constexpr int kExportSearchFolders = 4096;
+
 struct Inventory {
   std::optional<base::Message> message;      // the game folder is wrong: nothing else is set
   std::string bodyDataDir;                   // "\Bodyda~1" or "\Bodydata"
   std::vector<InventoryBreed> breeds;        // in order of their codes
   std::vector<InventoryCreature> creatures;  // in order of their monikers, letter case aside
+  std::vector<InventoryExport> exports;      // in order of their names
   std::vector<std::string> warnings;         // folders that exist but could not be listed
 };
 
 // Lists what the game folder `gamePath` (as typed into Game Path) holds, with the same file
 // lookup as a Create: letter case ignored, short names and Wine drives resolved through `files`.
 // Breed codes are those a Create can form (ages 0, 1, 2, 3 and 6; breeds 0 to 9); files of other
-// codes count only where the fallback search would take them.
+// codes count only where the fallback search would take them. Exported creatures (".exp") are
+// looked for in the game folder and the folders below it; links to folders are not followed.
 Inventory TakeInventory(gamefolder::GameFiles& files, std::string_view gamePath);
 
 // "complete", "complete with fallback" or "incomplete".
