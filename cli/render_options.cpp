@@ -263,11 +263,11 @@ constexpr RenderOption kRenderOptions[] = {
      "baby, child, adolescent, adult or senior, or the age number\n"
      "0, 1, 2, 3 or 6 (default: adult)\n"
      "  limbrig-render --age baby GAME 0 baby.png"},
-    {"--breeds", "", "REGION=D,...", OptionGroup::kFigure, SetBreeds,
-     "draw body regions from other breeds, as a genome would: REGION is\n"
-     "head, body, legs or arms and D a breed digit, any of them separated\n"
-     "by commas; the other regions take the breed of BREED_OR_MONIKER (or\n"
-     "of the creature's genome)\n"
+    {"--breeds", "", "REGIONS", OptionGroup::kFigure, SetBreeds,
+     "draw body regions from other breeds, as a genome would: REGIONS are\n"
+     "REGION=D with REGION head, body, legs or arms and D a breed digit,\n"
+     "separated by commas; the other regions take the breed of\n"
+     "BREED_OR_MONIKER (or of the creature's genome)\n"
      "  limbrig-render --breeds head=1,arms=0 GAME 2 new-head.png"},
     {"--pose", "", "PART=N", OptionGroup::kFigure, SetPose,
      "the pose of PART: 0 to 25 for the head (13 to 25 with closed eyes),\n"

@@ -33,7 +33,7 @@ struct RenderJob {
   // What the options chose of sex, species, age and poses, which an exported creature's own
   // values do not replace.
   create::LookChoices chosen;
-  std::string output;          // a file name, or "-" for standard output
+  std::string output;  // a file name, or "-" for standard output
   exporter::PictureFormat format = exporter::PictureFormat::kPng;
   bool explain = false;              // tell which files, lines and frames each part came from
   bool json = false;                 // the explanation as JSON, in place of the size line

@@ -33,6 +33,13 @@ _limbrig_render() {
       COMPREPLY=($(compgen -W "$_limbrig_render_parts" -- "$cur"))
       return
       ;;
+    --breeds)
+      # A body region and the "=" that follows it.
+      compopt -o nospace
+      COMPREPLY=($(compgen -W 'head body legs arms' -S '=' -- "${cur##*,}"))
+      [[ $cur == *,* ]] && COMPREPLY=("${COMPREPLY[@]/#/${cur%,*},}")
+      return
+      ;;
     --pose | --adjust | --trim)
       # A part name and the "=" that follows it.
       compopt -o nospace
@@ -59,7 +66,7 @@ _limbrig_render() {
   fi
 
   # The words that are not options or their values: GAME_FOLDER, BREED_OR_MONIKER, OUTPUT.
-  local i positional=0 takes_value='@(--species|--age|--pose|--adjust|--hide|--trim|--scale|--format|--sheet|--columns|--animate|--frame-ms|--batch|--list)'
+  local i positional=0 takes_value='@(--species|--age|--breeds|--pose|--adjust|--hide|--trim|--scale|--format|--sheet|--columns|--animate|--frame-ms|--batch|--list)'
   for ((i = 1; i < cword; i++)); do
     if [[ ${words[i]} == $takes_value ]]; then
       ((i++))
@@ -69,7 +76,7 @@ _limbrig_render() {
   done
   case $positional in
     0) _filedir -d ;;  # the game folder
-    1) ;;              # a breed digit or a moniker
+    1) _filedir '@(exp|EXP)' ;;  # a breed digit, a moniker or an exported creature
     *) _filedir '@(bmp|spr|png|gif|BMP|SPR|PNG|GIF)' ;;
   esac
 }

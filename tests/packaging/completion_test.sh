@@ -48,9 +48,9 @@ expect_only() {
 cd "$(mktemp -d)" || exit 1
 trap 'rm -rf "$PWD"' EXIT
 mkdir -p game/Images out
-touch out/old.png out/notes.txt renders.txt
+touch out/old.png out/notes.txt renders.txt pip.exp
 
-expect 'limbrig-render --' --female --species --age --pose --adjust --hide --trim --scale \
+expect 'limbrig-render --' --female --male --breeds --species --age --pose --adjust --hide --trim --scale \
   --format --strict --sheet --columns --animate --frame-ms --explain --json --joints --batch \
   --list --sample-game --help --version
 expect_only 'limbrig-render --sam' --sample-game
@@ -64,6 +64,10 @@ expect_only 'limbrig-render ga' game
 expect_only 'limbrig-render --female ga' game
 expect_only 'limbrig-render --pose head=5 game 2 out/' out/old.png
 expect_only 'limbrig-render --batch ren' renders.txt
+expect_only 'limbrig-render game pi' pip.exp
+expect_only 'limbrig-render --breeds he' head=
+expect_only 'limbrig-render --breeds head=1,a' head=1,arms=
+expect_only 'limbrig-render --breeds head=1 --age adult game pi' pip.exp
 expect 'limbrig-render --sheet ' poses heads ages breeds
 expect_only 'limbrig-render --format g' gif
 expect_only 'limbrig-render --scale 4 --animate heads game 2 out/' out/old.png
