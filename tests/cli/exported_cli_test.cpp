@@ -202,7 +202,7 @@ TEST_F(ExportedCli, BatchLinesDrawExports) {
                                     (m_temp.path() / "b.png").string() + "'\n");
   const RunResult run = RunRender({"--batch", batch.string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "Image: 48×49\nImage: 68×81\n");
+  EXPECT_EQ(run.out, "line 1: Image: 48×49\nline 2: Image: 68×81\n");
 }
 
 TEST_F(ExportedCli, WindowsPathInAWinePrefix) {
