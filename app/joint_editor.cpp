@@ -584,11 +584,13 @@ bool JointEditor::Save() {
     const create::JointSaveReport again = m_edit.Save(create::ChangedOnDisk::kWritten);
     report.saved.insert(report.saved.end(), again.saved.begin(), again.saved.end());
     report.failures.insert(report.failures.end(), again.failures.begin(), again.failures.end());
+    report.warnings.insert(report.warnings.end(), again.warnings.begin(), again.warnings.end());
     written = !again.saved.empty();
   }
   if (const std::optional<base::Message> failed = report.FailureMessage()) {
     m_dialogs.ShowMessage(this, *failed);
   }
+  for (const base::Message& warning : report.warnings) m_dialogs.ShowMessage(this, warning);
   // Another program's changes in a file written into may move other points.
   if (written) {
     Changed();

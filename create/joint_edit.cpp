@@ -342,6 +342,7 @@ JointSaveReport JointEdit::Save(ChangedOnDisk onDisk) {
       report.failures.push_back(written.error);
       continue;
     }
+    if (written.warning) report.warnings.push_back(*written.warning);
     // The file now holds the points: they are no longer changes.
     std::erase_if(m_edits, [&](const auto& edit) { return edit.first.file == file; });
     m_bases.erase(file);

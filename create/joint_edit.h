@@ -58,6 +58,9 @@ struct JointSaveReport {
   // Changed on disk since the edit read them, and left as they are with their edits kept.
   std::vector<std::filesystem::path> changedOnDisk;
   std::vector<std::string> failures;  // one sentence per file that could not be written
+  // Files written with something the user should know, such as permission bits the new file
+  // could not keep.
+  std::vector<base::Message> warnings;
 
   // "Save failed" naming every failure; nothing when there was none.
   std::optional<base::Message> FailureMessage() const;
