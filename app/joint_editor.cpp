@@ -84,13 +84,25 @@ JointFrameView::JointFrameView(QWidget* parent) : QWidget(parent) {
 
 void JointFrameView::SetFrame(QImage frame, QSize size) {
   m_frame = std::move(frame);
-  m_size = size;
-  resize(sizeHint());
-  update();
+  m_size = size.expandedTo(QSize(0, 0));
+  Measure();
 }
 
 void JointFrameView::SetMarks(std::vector<Mark> marks) {
   m_marks = std::move(marks);
+  Measure();
+}
+
+void JointFrameView::Measure() {
+  QRect shown(QPoint(0, 0), m_size);
+  const QRect reach = shown.adjusted(-kReach, -kReach, kReach, kReach);
+  for (const Mark& mark : m_marks) {
+    const QPoint at(std::clamp(mark.at.x(), reach.left(), reach.right()),
+                    std::clamp(mark.at.y(), reach.top(), reach.bottom()));
+    shown |= QRect(at, QSize(1, 1));
+  }
+  m_shown = shown.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+  resize(sizeHint());
   update();
 }
 
@@ -101,18 +113,16 @@ void JointFrameView::SetScale(int scale) {
 }
 
 int JointFrameView::DrawnScale() const {
-  const int side = std::max(m_size.width(), m_size.height()) + 2 * kMargin;
+  const int side = std::max(m_shown.width(), m_shown.height());
   return std::clamp(kLargestViewSide / std::max(side, 1), 1, m_scale);
 }
 
 QPointF JointFrameView::CentreOf(QPoint pixel) const {
   const int s = DrawnScale();
-  return {(pixel.x() + kMargin + 0.5) * s, (pixel.y() + kMargin + 0.5) * s};
+  return {(pixel.x() - m_shown.left() + 0.5) * s, (pixel.y() - m_shown.top() + 0.5) * s};
 }
 
-QSize JointFrameView::sizeHint() const {
-  return (m_size.expandedTo(QSize(0, 0)) + QSize(2 * kMargin, 2 * kMargin)) * DrawnScale();
-}
+QSize JointFrameView::sizeHint() const { return m_shown.size() * DrawnScale(); }
 
 bool JointFrameView::event(QEvent* event) {
   // Tab and Shift+Tab choose the point instead of moving the focus away.
@@ -154,8 +164,8 @@ void JointFrameView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPointF at = ExactPosition(*this, *event);
   const int s = DrawnScale();
-  emit Clicked(QPoint(static_cast<int>(std::floor(at.x() / s)) - kMargin,
-                      static_cast<int>(std::floor(at.y() / s)) - kMargin));
+  emit Clicked(QPoint(static_cast<int>(std::floor(at.x() / s)) + m_shown.left(),
+                      static_cast<int>(std::floor(at.y() / s)) + m_shown.top()));
 }
 
 void JointFrameView::wheelEvent(QWheelEvent* event) {
@@ -165,7 +175,8 @@ void JointFrameView::wheelEvent(QWheelEvent* event) {
 void JointFrameView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   const int s = DrawnScale();
-  const QRect frame(kMargin * s, kMargin * s, m_size.width() * s, m_size.height() * s);
+  const QRect frame(-m_shown.left() * s, -m_shown.top() * s, m_size.width() * s,
+                    m_size.height() * s);
   // A light check behind the frame shows which of its pixels are transparent.
   const QColor light(236, 236, 236);
   const QColor dark(206, 206, 206);
@@ -191,7 +202,10 @@ void JointFrameView::paintEvent(QPaintEvent* /*event*/) {
   std::vector<Mark> marks = m_marks;
   std::stable_partition(marks.begin(), marks.end(), [](const Mark& mark) { return !mark.chosen; });
   for (const Mark& mark : marks) {
-    const QPointF centre = CentreOf(mark.at);
+    // A point beyond the reach of the view is drawn at its edge.
+    const QPointF centre =
+        CentreOf(QPoint(std::clamp(mark.at.x(), m_shown.left(), m_shown.right()),
+                        std::clamp(mark.at.y(), m_shown.top(), m_shown.bottom())));
     const QColor color = mark.outside    ? kWarningColor
                          : mark.ownJoint ? PaletteColor(colors, create::kOwnJointColor)
                                          : PaletteColor(colors, create::kJoinPointColor);
@@ -252,9 +266,10 @@ JointEditor::JointEditor(QWidget* parent, create::JointEdit& edit, UserDialogs& 
   m_points = new QListWidget;
   m_points->setObjectName(QStringLiteral("JointEditorPoints"));
   m_points->setFocusPolicy(Qt::NoFocus);
-  // As wide as its longest entry needs; the frame takes the rest of the window.
-  m_points->setFixedWidth(m_points->fontMetrics().horizontalAdvance(
-                              QStringLiteral("6  Right shoulder  (-32768, -32768)  changed")) +
+  // As wide as a usual entry needs; the frame takes the rest of the window, and a longer entry
+  // is cut short, its whole text in its tooltip.
+  m_points->setFixedWidth(m_points->fontMetrics().horizontalAdvance(QStringLiteral(
+                              "6  Right shoulder  (-32768, -32768)  changed  outside the frame")) +
                           2 * m_points->frameWidth() + 8);
   m_status = new QLabel;
   m_status->setObjectName(QStringLiteral("JointEditorStatus"));
@@ -444,18 +459,21 @@ void JointEditor::ShowPoints() {
         item->setFont(font);
       }
       if (outside) {
+        // Said in words as well as in the colour.
+        text += QStringLiteral("  ") + tr("outside the frame");
         item->setForeground(kWarningColor);
         item->setToolTip(
             Text(create::OutsideFrameText(*at, m_frameSize.width(), m_frameSize.height())));
       }
       if (outside && i == m_chosen) {
-        warning = PointName(i) + QStringLiteral(" ") +
+        warning = PointName(i) + QStringLiteral(": ") +
                   Text(create::OutsideFrameText(*at, m_frameSize.width(), m_frameSize.height()));
       }
       marks.push_back(
           {QPoint(at->x, at->y), i + 1, i == 0 && m_part != figure::kBody, i == m_chosen, outside});
     }
     item->setText(text);
+    if (item->toolTip().isEmpty()) item->setToolTip(text);
   }
   m_points->setCurrentRow(m_chosen);
   // The chosen point stays in sight as it moves.

@@ -24,13 +24,16 @@ namespace limbrig::app {
 
 // One part's sprite frame at a whole-number zoom, nearest neighbour, with a margin around it
 // so that a point just outside the frame can be seen and clicked, and the part's points marked
-// and numbered. It takes the keys that move and choose points: the arrows and Tab.
+// and numbered. The view grows to take in points outside the frame, up to kReach pixels from
+// it. It takes the keys that move and choose points: the arrows and Tab.
 class JointFrameView : public QWidget {
   Q_OBJECT
 
  public:
-  // Frame pixels of margin on every side.
+  // Frame pixels of margin around the frame and its points.
   static constexpr int kMargin = 6;
+  // How far from the frame a point still widens the view; one further out lies at its edge.
+  static constexpr int kReach = 256;
 
   struct Mark {
     QPoint at;  // in the frame's pixels
@@ -51,6 +54,8 @@ class JointFrameView : public QWidget {
   int DrawnScale() const;
   // Where a frame pixel's centre lies in the view.
   QPointF CentreOf(QPoint pixel) const;
+  // The frame pixels the view shows: the frame and its points with the margin around them.
+  QRect Shown() const { return m_shown; }
 
   QSize sizeHint() const override;
 
@@ -68,8 +73,11 @@ class JointFrameView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void Measure();
+
   QImage m_frame;
   QSize m_size;
+  QRect m_shown;
   std::vector<Mark> m_marks;
   int m_scale = 8;
 };

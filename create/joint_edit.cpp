@@ -7,6 +7,7 @@
 
 #include "base/path_text.h"
 #include "base/system_error.h"
+#include "create/create.h"
 #include "create/file_names.h"
 #include "export/file_write.h"
 #include "figure/model.h"
@@ -123,9 +124,10 @@ bool PointOutsideFrame(Point point, std::int32_t width, std::int32_t height) {
 }
 
 std::string OutsideFrameText(Point point, std::int32_t width, std::int32_t height) {
-  return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) +
-         ") lies outside the frame (" + std::to_string(width) + "\u00D7" + std::to_string(height) +
-         "): the game takes it, but the part then joins beyond its picture";
+  // In the words of the breed check's point-outside-frame warning.
+  return "the point " + std::to_string(point.x) + ", " + std::to_string(point.y) +
+         " lies outside the frame (" + SizeText(width, height) +
+         "): move it into the frame, or draw the frame larger";
 }
 
 std::optional<base::Message> JointSaveReport::FailureMessage() const {

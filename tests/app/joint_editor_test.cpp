@@ -158,8 +158,8 @@ TEST_F(JointEditorTest, AClickMovesThePointAndOneOutsideTheFrameIsFlagged) {
 
   // In the margin, left of the frame: the game takes it, the editor warns.
   QTest::mouseClick(view, Qt::LeftButton, {}, view->CentreOf(QPoint(-2, 4)).toPoint());
-  EXPECT_EQ(Points(editor)->item(0)->text(), "1  Joint  (-2, 4)  changed");
-  EXPECT_TRUE(Contains(Status(editor), "Joint (-2, 4) lies outside the frame (12×10)"));
+  EXPECT_EQ(Points(editor)->item(0)->text(), "1  Joint  (-2, 4)  changed  outside the frame");
+  EXPECT_TRUE(Contains(Status(editor), "Joint: the point -2, 4 lies outside the frame (12×10)"));
   EXPECT_NE(Points(editor)->item(0)->foreground().color(),
             Points(editor)->palette().text().color());
 }
@@ -273,7 +273,9 @@ TEST_F(JointEditorTest, CtrlAndTheWheelZoomFrom2To16) {
   JointEditor* editor = OpenEditor();
   ASSERT_NE(editor, nullptr);
   editor->SetZoom(4);
-  const QSize frame(Model().PartWidth[kBody], Model().PartHeight[kBody]);
+  // The frame, the points on its edge (the standard body's hip and shoulder slots lie one
+  // pixel outside) and the margin.
+  const QSize frame(Model().PartWidth[kBody] + 1, Model().PartHeight[kBody] + 1);
   const QSize margin(2 * JointFrameView::kMargin, 2 * JointFrameView::kMargin);
   EXPECT_EQ(View(editor)->size(), (frame + margin) * 4);
   QWheelEvent in(QPointF(5, 5), View(editor)->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
@@ -281,6 +283,14 @@ TEST_F(JointEditorTest, CtrlAndTheWheelZoomFrom2To16) {
   QApplication::sendEvent(View(editor), &in);
   EXPECT_EQ(editor->Zoom(), 5);
   EXPECT_EQ(View(editor)->size(), (frame + margin) * 5);
+
+  // A point far outside the frame widens the view up to its reach, and is drawn at its edge.
+  SelectPart(kHead);
+  for (int i = 0; i < 80; ++i) Key(editor, Qt::Key_Right, Qt::ShiftModifier);
+  const QRect shown = View(editor)->Shown();
+  EXPECT_EQ(shown.right(),
+            Model().PartWidth[kHead] + JointFrameView::kReach - 1 + JointFrameView::kMargin);
+  EXPECT_EQ(shown.left(), -JointFrameView::kMargin);
   editor->SetZoom(1);
   EXPECT_EQ(editor->Zoom(), JointEditor::kMinZoom);
   editor->SetZoom(99);

@@ -298,7 +298,8 @@ TEST(JointEditPointsTest, APointOutsideItsFrameIsFlagged) {
   EXPECT_FALSE(PointOutsideFrame({9, 7}, 10, 8));
   EXPECT_TRUE(PointOutsideFrame({10, 7}, 10, 8));
   EXPECT_TRUE(PointOutsideFrame({0, -1}, 10, 8));
-  EXPECT_THAT(OutsideFrameText({10, 7}, 10, 8), HasSubstr("(10, 7) lies outside the frame (10×8)"));
+  EXPECT_THAT(OutsideFrameText({10, 7}, 10, 8),
+              HasSubstr("the point 10, 7 lies outside the frame (10×8)"));
 }
 
 }  // namespace
