@@ -380,6 +380,12 @@ void JointEditor::Refresh() {
   if (!m_drawn) {
     m_place->setText(name);
     m_status->setText(tr("No figure is drawn yet: press Create."));
+  } else if (m_partRecord.jointsFromExport) {
+    // Those numbers live in the exported creature's file, not in an attachment file.
+    m_place->setText(tr("%1, pose %2").arg(name).arg(m_pose));
+    m_status->setText(tr("The %1 is placed by the exported creature's own numbers, which the "
+                         "joint editor does not change.")
+                          .arg(name));
   } else if (!m_partRecord.attach.Found()) {
     m_place->setText(tr("%1, pose %2").arg(name).arg(m_pose));
     m_status->setText(

@@ -297,5 +297,25 @@ TEST_F(JointEditorTest, CtrlAndTheWheelZoomFrom2To16) {
   EXPECT_EQ(editor->Zoom(), JointEditor::kMaxZoom);
 }
 
+#ifdef LIMBRIG_SAMPLE_GAME
+TEST_F(JointEditorTest, APartPlacedByAnExportedCreaturesOwnNumbersIsNotEdited) {
+  OpenScriptedWindow(QStringLiteral(LIMBRIG_SAMPLE_GAME));
+  // Pip is a baby: drawn as one, every part is placed by the export's own numbers.
+  Find<QComboBox>("CboAge")->setCurrentIndex(0);
+  ReplaceText("TxtFilename", QStringLiteral(LIMBRIG_SAMPLE_GAME "/Pip.exp"));
+  Click("BtnCreate");
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
+  SelectPart(kHead);
+  JointEditor* editor = OpenEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(Contains(Status(editor), "placed by the exported creature's own numbers"));
+  EXPECT_EQ(Points(editor)->count(), 0);
+  const QPoint head = Offset(kHead);
+  Key(editor, Qt::Key_Left);
+  EXPECT_EQ(Offset(kHead), head);
+  EXPECT_FALSE(Button(editor, "JointEditorSave")->isEnabled());
+}
+#endif
+
 }  // namespace
 }  // namespace limbrig::app::testing
