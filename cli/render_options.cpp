@@ -77,12 +77,30 @@ std::string NotForARender(std::string_view typed, const RenderOption& command, W
          ": run 'limbrig-render " + words + "' on its own";
 }
 
+// "bad value '17' for --scale", and in parentheses what the value may be when there is a rule.
+std::string BadValue(std::string_view text, std::string_view option, std::string_view rule = {}) {
+  std::string error = "bad value " + Quoted(text) + " for " + std::string(option);
+  if (!rule.empty()) error += " (" + std::string(rule) + ")";
+  return error;
+}
+
 void Set(RenderWords& words, int& target, std::optional<int> parsed, const RenderOption& option,
-         std::string_view text) {
+         std::string_view text, std::string_view rule = {}) {
   if (parsed)
     target = *parsed;
   else
-    words.error = "bad value " + Quoted(text) + " for " + std::string(option.name);
+    words.error = BadValue(text, option.name, rule);
+}
+
+// "must be 1 to 16"
+std::string Range(int low, int high) {
+  return "must be " + std::to_string(low) + " to " + std::to_string(high);
+}
+
+// A number from `low` to `high`; the error names the range.
+void SetInRange(RenderWords& words, int& target, const RenderOption& option, std::string_view text,
+                int low, int high) {
+  Set(words, target, ParseInt(text, low, high), option, text, Range(low, high));
 }
 
 std::string BadPart(std::string_view text) {
@@ -90,10 +108,11 @@ std::string BadPart(std::string_view text) {
          " (a number 1 to 12, a letter A to L or a name such as left-arm)";
 }
 
-// PART=VALUE: the part, then the value handed to `assign`, which says whether it was good.
+// PART=VALUE: the part, then the value handed to `assign`, which says whether it was good; a
+// bad value's error gives `rule` when there is one.
 template <typename Assign>
-void PartValue(RenderWords& words, const RenderOption& option, std::string_view text,
-               Assign assign) {
+void PartValue(RenderWords& words, const RenderOption& option, std::string_view text, Assign assign,
+               std::string_view rule = {}) {
   const std::string name(option.name);
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) {
@@ -104,7 +123,7 @@ void PartValue(RenderWords& words, const RenderOption& option, std::string_view 
   if (part == 0) {
     words.error = BadPart(text.substr(0, equals));
   } else if (!assign(part, text.substr(equals + 1))) {
-    words.error = "bad value " + Quoted(text.substr(equals + 1)) + " for " + name;
+    words.error = BadValue(text.substr(equals + 1), name, rule);
   }
 }
 
@@ -193,12 +212,20 @@ void SetHide(RenderWords& words, const RenderOption&, std::string_view text) {
     words.job.parts.PartVisible[part] = 0;
 }
 
+// A palette index: any other number would match no pixel and trim nothing.
 void SetTrim(RenderWords& words, const RenderOption& option, std::string_view text) {
-  SetPartNumber(words, option, text, words.job.parts.PartTrimColor);
+  PartValue(
+      words, option, text,
+      [&](int part, std::string_view value) {
+        const auto index = ParseInt(value, 0, 255);
+        if (index) words.job.parts.PartTrimColor[part] = static_cast<std::int16_t>(*index);
+        return index.has_value();
+      },
+      Range(0, 255));
 }
 
 void SetScale(RenderWords& words, const RenderOption& option, std::string_view text) {
-  Set(words, words.job.scale, ParseInt(text, figure::kMinScale, figure::kMaxScale), option, text);
+  SetInRange(words, words.job.scale, option, text, figure::kMinScale, figure::kMaxScale);
 }
 
 void SetFormat(RenderWords& words, const RenderOption&, std::string_view text) {
@@ -227,12 +254,12 @@ void SetCells(RenderWords& words, const RenderOption& option, std::string_view t
 }
 
 void SetColumns(RenderWords& words, const RenderOption& option, std::string_view text) {
-  Set(words, words.job.columns, ParseInt(text, 1, 32767), option, text);
+  SetInRange(words, words.job.columns, option, text, 1, 32767);
   words.columnsGiven = true;
 }
 
 void SetFrameMs(RenderWords& words, const RenderOption& option, std::string_view text) {
-  Set(words, words.job.frameMs, ParseInt(text, kMinFrameMs, kMaxFrameMs), option, text);
+  SetInRange(words, words.job.frameMs, option, text, kMinFrameMs, kMaxFrameMs);
   words.frameMsGiven = true;
 }
 
@@ -281,7 +308,8 @@ constexpr RenderOption kRenderOptions[] = {
      "leave PART out of the picture; it still counts for the size\n"
      "  limbrig-render --hide left-arm --hide right-arm GAME 2 out.png"},
     {"--trim", "", "PART=C", OptionGroup::kFigure, SetTrim,
-     "remove the edge pixels of palette index C from PART (default: 0, none)\n"
+     "remove the edge pixels of palette index C, 0 to 255, from PART\n"
+     "(default: 0, none)\n"
      "  limbrig-render --trim head=12 GAME 2 trimmed.png"},
     {"--scale", "", "N", OptionGroup::kPicture, SetScale,
      "write every pixel as an N x N block, N = 1 to 16 (default: 1); the\n"
@@ -324,8 +352,9 @@ constexpr RenderOption kRenderOptions[] = {
      "transparent before the next; OUTPUT must be a GIF\n"
      "  limbrig-render --animate poses GAME 2 turn.gif"},
     {"--frame-ms", "", "MS", OptionGroup::kPicture, SetFrameMs,
-     "how long each frame of --animate shows, 10 to 655350 milliseconds\n"
-     "(default: 200), rounded to the nearest hundredth of a second\n"
+     "how long each frame of --animate shows, 20 to 655350 milliseconds\n"
+     "(default: 200), rounded to the nearest hundredth of a second (web\n"
+     "browsers show shorter frames for 100 milliseconds)\n"
      "  limbrig-render --frame-ms 120 --animate heads GAME 2 blink.gif"},
     {"--explain", "", "", OptionGroup::kReport, SetExplain,
      "after the size line, tell for each part the attachment file and line\n"

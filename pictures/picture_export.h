@@ -33,10 +33,11 @@ struct EncodedPicture {
 EncodedPicture EncodeScaledPicture(figure::Canvas canvas, exporter::PictureFormat format,
                                    int scale);
 
-// How long an animation shows each frame unless told otherwise, and the shortest time: a GIF
-// counts its delays in centiseconds, up to 65535 of them.
+// How long an animation shows each frame unless told otherwise, and the shortest and longest
+// time: a GIF counts its delays in centiseconds, up to 65535 of them, and web browsers show a
+// frame of one centisecond or less for ten.
 inline constexpr int kDefaultFrameMilliseconds = 200;
-inline constexpr int kMinFrameMilliseconds = 10;
+inline constexpr int kMinFrameMilliseconds = 20;
 inline constexpr int kMaxFrameMilliseconds = 655350;
 
 struct CellsEncoding {

@@ -345,7 +345,7 @@ TEST_F(PictureCli, AnimationFramesAreTheSheetCellsLoopingForever) {
     std::string frameMs;
     int centiseconds;
   };
-  for (const Timing& timing : {Timing{"", 20}, {"150", 15}, {"155", 16}, {"154", 15}, {"10", 1}}) {
+  for (const Timing& timing : {Timing{"", 20}, {"150", 15}, {"155", 16}, {"154", 15}, {"20", 2}}) {
     Args options = {"--animate", "poses", "--pose", "head=20"};
     if (!timing.frameMs.empty()) options.insert(options.end(), {"--frame-ms", timing.frameMs});
     const RunResult run = Render(options, "2", "poses.gif");
@@ -534,19 +534,27 @@ TEST_F(PictureCli, MisusedPictureOptionsAreUsageErrors) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {{"--scale", "0", game, "2", png}, "bad value '0' for --scale"},
-      {{"--scale", "17", game, "2", png}, "bad value '17' for --scale"},
-      {{"--scale", "x", game, "2", png}, "bad value 'x' for --scale"},
+      {{"--scale", "0", game, "2", png}, "bad value '0' for --scale (must be 1 to 16)\n"},
+      {{"--scale", "17", game, "2", png}, "bad value '17' for --scale (must be 1 to 16)\n"},
+      {{"--scale", "x", game, "2", png}, "bad value 'x' for --scale (must be 1 to 16)\n"},
       {{"--sheet", "legs", game, "2", png}, "bad value 'legs' for --sheet"},
       {{"--animate", "", game, "2", gif}, "bad value '' for --animate"},
       {{"--sheet", "poses", "--animate", "poses", game, "2", gif},
        "--sheet and --animate cannot be used together"},
-      {{"--columns", "0", "--sheet", "poses", game, "2", png}, "bad value '0' for --columns"},
+      {{"--columns", "0", "--sheet", "poses", game, "2", png},
+       "bad value '0' for --columns (must be 1 to 32767)\n"},
       {{"--columns", "3", game, "2", png}, "--columns needs --sheet"},
       {{"--columns", "3", "--animate", "poses", game, "2", gif}, "--columns needs --sheet"},
-      {{"--frame-ms", "9", "--animate", "poses", game, "2", gif}, "bad value '9' for --frame-ms"},
+      {{"--frame-ms", "9", "--animate", "poses", game, "2", gif},
+       "bad value '9' for --frame-ms (must be 20 to 655350)\n"},
+      // Web browsers show frames of 10 ms and less for 100.
+      {{"--frame-ms", "19", "--animate", "poses", game, "2", gif},
+       "bad value '19' for --frame-ms (must be 20 to 655350)\n"},
       {{"--frame-ms", "655351", "--animate", "poses", game, "2", gif},
-       "bad value '655351' for --frame-ms"},
+       "bad value '655351' for --frame-ms (must be 20 to 655350)\n"},
+      // No pixel holds a palette index outside 0 to 255, so such a trim would do nothing.
+      {{"--trim", "head=300", game, "2", png}, "bad value '300' for --trim (must be 0 to 255)\n"},
+      {{"--trim", "head=-1", game, "2", png}, "bad value '-1' for --trim (must be 0 to 255)\n"},
       {{"--frame-ms", "100", game, "2", gif}, "--frame-ms needs --animate"},
       {{"--animate", "poses", game, "2", png}, "--animate writes an animated GIF"},
       {{"--animate", "poses", "--format", "png", game, "2", gif},
