@@ -67,7 +67,9 @@ that cannot be written, and an older file of that name is kept. Damaged game fil
 files and folders that are there but cannot be read, are reported as warnings and the
 picture is made without them. Usage errors exit with 2.
 A picture (a sheet or an animation as a whole, after scaling) wider or higher than 32767
-pixels or of more than 67108864 pixels is refused with "Image too large" and exit status 1.
+pixels or of more than 67108864 pixels is refused with "Image too large" and exit status 1;
+the message says what was too large (the scaled picture, the sheet of N cells, the frames)
+and what to change.
 Any command whose standard output cannot take what it prints (a full disk) exits with 1.
 )help";
 

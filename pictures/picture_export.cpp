@@ -33,8 +33,9 @@ void EncodeSheet(const CellsEncoding& choice, FigureCells& cells, EncodedCells& 
   // The sheet holds every cell's pixels now, so the cells' own copies go.
   for (SheetCell& cell : cells.cells) cell.pixels = {};
   if (choice.stopWhenACellIsEmpty && out.anyCellEmpty) return;
+  const std::string what = "The sheet of " + std::to_string(cells.cells.size()) + " cells";
   EncodedPicture encoded =
-      EncodeScaledPicture(std::move(sheet.canvas), choice.format, choice.scale);
+      EncodeScaledPicture(std::move(sheet.canvas), choice.format, choice.scale, what);
   out.bytes = std::move(encoded.bytes);
   out.message = std::move(encoded.message);
 }
@@ -51,7 +52,12 @@ void EncodeCellFrames(const CellsEncoding& choice, FigureCells& cells, EncodedCe
   const auto count = static_cast<std::int64_t>(cells.cells.size());
   if (!figure::WithinCanvasLimits(std::int64_t{cells.width} * choice.scale,
                                   std::int64_t{cells.height} * choice.scale, count)) {
-    out.message = create::TooLargeMessage();
+    out.message = TooLargeMessage("The " + std::to_string(count) + " frames at scale " +
+                                      std::to_string(choice.scale) + ", each " +
+                                      PixelsText(std::int64_t{cells.width} * choice.scale,
+                                                 std::int64_t{cells.height} * choice.scale) +
+                                      ", would be larger together",
+                                  "Choose a smaller scale.");
     return;
   }
   std::vector<Canvas> scaled;
@@ -79,8 +85,17 @@ bool AnyCellEmpty(const FigureCells& cells) {
 
 }  // namespace
 
-EncodedPicture EncodeScaledPicture(Canvas canvas, exporter::PictureFormat format, int scale) {
+EncodedPicture EncodeScaledPicture(Canvas canvas, exporter::PictureFormat format, int scale,
+                                   std::string_view what) {
+  const std::int64_t width = std::int64_t{std::max(canvas.width, 0)} * scale;
+  const std::int64_t height = std::int64_t{std::max(canvas.height, 0)} * scale;
   const std::optional<Canvas> scaled = figure::ScaleCanvas(std::move(canvas), scale);
+  if (!scaled && scale > 1) {
+    return {{},
+            TooLargeMessage(std::string(what) + " at scale " + std::to_string(scale) +
+                                " would be " + PixelsText(width, height) + ", larger",
+                            "Choose a smaller scale.")};
+  }
   if (!scaled) return {{}, create::TooLargeMessage()};
   return {exporter::EncodePicture(format, scaled->width, scaled->height, scaled->pixels),
           std::nullopt};

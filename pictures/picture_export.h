@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/message.h"
@@ -29,9 +30,10 @@ struct EncodedPicture {
 
 // `canvas` with every pixel as a scale x scale block, encoded as `format`. A canvas that shows
 // nothing is written as each format writes nothing: one transparent pixel in a PNG or GIF, a
-// bitmap or sprite frame of the canvas's own sizes scaled, 0 wide or high.
-EncodedPicture EncodeScaledPicture(figure::Canvas canvas, exporter::PictureFormat format,
-                                   int scale);
+// bitmap or sprite frame of the canvas's own sizes scaled, 0 wide or high. When the scaled
+// picture would be too large, "Image too large" names it as `what` with its size.
+EncodedPicture EncodeScaledPicture(figure::Canvas canvas, exporter::PictureFormat format, int scale,
+                                   std::string_view what = "The picture");
 
 // How long an animation shows each frame unless told otherwise, and the shortest and longest
 // time: a GIF counts its delays in centiseconds, up to 65535 of them, and web browsers show a

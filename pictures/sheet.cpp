@@ -15,6 +15,11 @@ using figure::FigureModel;
 
 namespace {
 
+// What to change when the figures themselves are too large together.
+constexpr std::string_view kFiguresTooFarApart =
+    "Check the adjustments and the game's attachment files, which set how far apart the parts "
+    "lie.";
+
 constexpr std::array<std::string_view, 4> kKindNames = {"poses", "heads", "ages", "breeds"};
 
 // One cell before it is drawn: what it shows and how its settings differ from the given ones.
@@ -120,7 +125,10 @@ FigureCells Align(std::vector<DrawnCell>& drawn) {
   }
   if (!figure::WithinCanvasLimits(RoundUpTo4(width), height,
                                   static_cast<std::int64_t>(drawn.size()))) {
-    result.message = create::TooLargeMessage();
+    result.message = TooLargeMessage("The " + std::to_string(drawn.size()) + " cells, each " +
+                                         PixelsText(RoundUpTo4(width), height) +
+                                         " with the bodies aligned, would be larger together",
+                                     kFiguresTooFarApart);
     return result;
   }
   result.width = RoundUpTo4(width);
@@ -155,6 +163,17 @@ FigureCells Align(std::vector<DrawnCell>& drawn) {
 }
 
 }  // namespace
+
+base::Message TooLargeMessage(std::string_view whatWouldBe, std::string_view change) {
+  return {std::string(whatWouldBe) + " than a picture may be (at most " +
+              std::to_string(figure::kMaxCanvasSide) + " pixels wide or high and " +
+              std::to_string(figure::kMaxCanvasPixels) + " pixels in all). " + std::string(change),
+          "Image too large", base::MessageKind::kStop};
+}
+
+std::string PixelsText(std::int64_t width, std::int64_t height) {
+  return std::to_string(width) + "\u00D7" + std::to_string(height) + " pixels";
+}
 
 std::optional<SheetKind> SheetKindNamed(std::string_view name) {
   std::string lower(name);
@@ -207,7 +226,10 @@ FigureCells BuildFigureCells(SheetKind kind, const figure::PartSettings& setting
     // limits.
     pixelsHeld += std::int64_t{canvas.width} * canvas.height;
     if (pixelsHeld > figure::kMaxCanvasPixels) {
-      failed.message = create::TooLargeMessage();
+      failed.message =
+          TooLargeMessage("The figures of " + std::to_string(drawn.size() + 1) + " cells, " +
+                              std::to_string(pixelsHeld) + " pixels together, would be larger",
+                          kFiguresTooFarApart);
       failed.warnings = std::move(warnings);
       return failed;
     }
@@ -229,7 +251,14 @@ SheetPicture LayOutSheet(FigureCells& cells, int columns) {
   const std::int64_t width = across * cells.width + (across - 1) * kSheetGap;
   const std::int64_t height = down * cells.height + (down - 1) * kSheetGap;
   if (!figure::WithinCanvasLimits(width, height)) {
-    sheet.message = create::TooLargeMessage();
+    const std::string change = width > figure::kMaxCanvasSide    ? "Put fewer cells in each row."
+                               : height > figure::kMaxCanvasSide ? "Put more cells in each row."
+                                                                 : "Put the cells in rows of "
+                                                                   "another length.";
+    sheet.message = TooLargeMessage("The sheet of " + std::to_string(count) + " cells in rows of " +
+                                        std::to_string(across) + " would be " +
+                                        PixelsText(width, height) + ", larger",
+                                    change);
     return sheet;
   }
 

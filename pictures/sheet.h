@@ -82,6 +82,15 @@ FigureCells BuildFigureCells(SheetKind kind, const figure::PartSettings& setting
                              gamefolder::GameFiles& files, const create::CreateRequest& request,
                              const CellHook& afterCreate = {});
 
+// "Image too large" for a picture that scaling or several figures made too large, which the
+// single figure's message does not cover: `whatWouldBe` says what and how large ("The sheet of
+// 26 cells at scale 4 would be 24000×376 pixels, larger"), then come the limits and `change`,
+// what to change.
+base::Message TooLargeMessage(std::string_view whatWouldBe, std::string_view change);
+
+// "24000×376 pixels", for sizes that may lie past a picture's limits.
+std::string PixelsText(std::int64_t width, std::int64_t height);
+
 struct SheetPicture {
   figure::Canvas canvas;
   std::optional<base::Message> message;  // "Image too large" for the sheet as a whole

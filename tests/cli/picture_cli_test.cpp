@@ -469,22 +469,38 @@ TEST_F(PictureCli, ACellThatDrawsNothingSaysNoImageInOneParenthesis) {
 
 TEST_F(PictureCli, PicturesPastTheLimitsAreImageTooLargeAsAWhole) {
   const std::string game = SampleGame().string();
+  const std::string limits =
+      " than a picture may be (at most 32767 pixels wide or high and 67108864 pixels in all). ";
+  const std::string apart =
+      "Check the adjustments and the game's attachment files, which set how far apart the parts "
+      "lie.\n";
   struct Case {
     Args args;
-    bool tooLarge;
+    std::string message;  // after "Image too large: "; empty when the picture is written
   };
   // A head moved 1,300 pixels out makes figures about 1,350 wide: one fits, 26 side by side do
   // not, 13 in a row do; one 2,150 wide is too wide at 16 times; 26 frames of a figure 3,000 by
-  // 1,000 are too many pixels.
+  // 1,000 are too many pixels. Each message says what was too large and what to change.
   const std::vector<Case> cases = {
-      {{"--adjust", "head=1300,0", "--scale", "2"}, false},
-      {{"--adjust", "head=2100,0", "--scale", "16"}, true},
-      {{"--adjust", "head=1300,0", "--sheet", "heads"}, true},
-      {{"--adjust", "head=1300,0", "--sheet", "heads", "--columns", "13"}, false},
-      {{"--adjust", "head=1300,0", "--sheet", "heads", "--columns", "13", "--scale", "2"}, true},
-      {{"--adjust", "head=3000,-1000", "--sheet", "ages"}, false},
-      {{"--adjust", "head=3000,-1000", "--animate", "heads"}, true},
-      {{"--adjust", "head=3000,-1000", "--sheet", "heads", "--columns", "1"}, true},
+      {{"--adjust", "head=1300,0", "--scale", "2"}, ""},
+      {{"--adjust", "head=2100,0", "--scale", "16"},
+       "The picture at scale 16 would be 34368\u00D71456 pixels, larger" + limits +
+           "Choose a smaller scale.\n"},
+      {{"--adjust", "head=1300,0", "--sheet", "heads"},
+       "The sheet of 26 cells in rows of 26 would be 35252\u00D794 pixels, larger" + limits +
+           "Put fewer cells in each row.\n"},
+      {{"--adjust", "head=1300,0", "--sheet", "heads", "--columns", "13"}, ""},
+      {{"--adjust", "head=1300,0", "--sheet", "heads", "--columns", "13", "--scale", "2"},
+       "The sheet of 26 cells at scale 2 would be 35248\u00D7384 pixels, larger" + limits +
+           "Choose a smaller scale.\n"},
+      {{"--adjust", "head=1300,0", "--animate", "heads", "--scale", "8"},
+       "The 26 frames at scale 8, each 10816\u00D7752 pixels, would be larger together" + limits +
+           "Choose a smaller scale.\n"},
+      {{"--adjust", "head=3000,-1000", "--sheet", "ages"}, ""},
+      {{"--adjust", "head=3000,-1000", "--animate", "heads"},
+       "The figures of 21 cells, 69848120 pixels together, would be larger" + limits + apart},
+      {{"--adjust", "head=3000,-1000", "--sheet", "heads", "--columns", "1"},
+       "The figures of 21 cells, 69848120 pixels together, would be larger" + limits + apart},
   };
   for (const Case& c : cases) {
     Args args = c.args;
@@ -494,11 +510,10 @@ TEST_F(PictureCli, PicturesPastTheLimitsAreImageTooLargeAsAWhole) {
     const RunResult run = RunRender(args);
     std::string shown;
     for (const std::string& a : c.args) shown += a + " ";
-    if (c.tooLarge) {
+    if (!c.message.empty()) {
       EXPECT_EQ(run.exitCode, 1) << shown;
       EXPECT_EQ(run.out, "") << shown;
-      EXPECT_EQ(run.err.rfind("Image too large: The figure is too large to draw", 0), 0u)
-          << shown << run.err;
+      EXPECT_EQ(run.err, "Image too large: " + c.message) << shown;
       EXPECT_FALSE(fs::exists(out)) << shown;
     } else {
       EXPECT_EQ(run.exitCode, 0) << shown << run.err;

@@ -224,7 +224,15 @@ TEST_F(PictureExport, TheLimitsHoldForTheScaledPictureAsAWhole) {
                 c.columns, c.scale, 200});
     EXPECT_EQ(encoded.message.has_value(), c.tooLarge);
     if (c.tooLarge) {
-      EXPECT_EQ(*encoded.message, create::TooLargeMessage());
+      // What was too large, at which scale, and that a smaller scale is the change to make.
+      EXPECT_EQ(encoded.message->title, "Image too large");
+      EXPECT_EQ(
+          encoded.message->text.rfind(c.animate ? "The 26 frames at scale 8, each "
+                                                : "The sheet of 26 cells at scale 2 would be ",
+                                      0),
+          0u)
+          << encoded.message->text;
+      EXPECT_TRUE(encoded.message->text.ends_with(" Choose a smaller scale."));
       EXPECT_TRUE(encoded.bytes.empty());
     } else {
       EXPECT_FALSE(encoded.bytes.empty());
@@ -232,7 +240,10 @@ TEST_F(PictureExport, TheLimitsHoldForTheScaledPictureAsAWhole) {
   }
   EXPECT_EQ(EncodeScaledPicture(Canvas{4000, 10, figure::Pixels(40000, 7)}, PictureFormat::kPng, 9)
                 .message,
-            create::TooLargeMessage());
+            (base::Message{"The picture at scale 9 would be 36000\u00D790 pixels, larger than a "
+                           "picture may be (at most 32767 pixels wide or high and 67108864 "
+                           "pixels in all). Choose a smaller scale.",
+                           "Image too large", base::MessageKind::kStop}));
 }
 
 }  // namespace

@@ -244,14 +244,21 @@ TEST_F(Sheet, TheHookDrawsOverEachCellsFigureBeforeItIsTaken) {
   }
 }
 
-TEST_F(Sheet, CellsTooLargeTogetherGiveTheSingleFiguresMessage) {
+TEST_F(Sheet, CellsTooLargeTogetherSayHowManyAndWhatToChange) {
   // Each figure is about 3,000 x 1,000 pixels, within the limits; 26 of them are not.
   m_settings.PartXadj[kHead] = 3000;
   m_settings.PartYadj[kHead] = -1000;
   EXPECT_FALSE(BuildFigureCells(SheetKind::kAges, m_settings, m_files, m_request).message);
   const FigureCells cells = BuildFigureCells(SheetKind::kHeads, m_settings, m_files, m_request);
-  EXPECT_EQ(cells.message, create::TooLargeMessage());
+  ASSERT_TRUE(cells.message);
   EXPECT_EQ(cells.message->title, "Image too large");
+  EXPECT_EQ(cells.message->text.rfind("The figures of ", 0), 0u) << cells.message->text;
+  EXPECT_NE(cells.message->text.find(" pixels together, would be larger than a picture may be "),
+            std::string::npos)
+      << cells.message->text;
+  EXPECT_TRUE(
+      cells.message->text.ends_with("Check the adjustments and the game's attachment "
+                                    "files, which set how far apart the parts lie."));
   EXPECT_TRUE(cells.cells.empty());
 }
 
@@ -306,15 +313,31 @@ TEST(LayOutSheet, RowsOfCellsFourTransparentPixelsApart) {
   EXPECT_EQ(cells.cells[3].x, 8);
 }
 
-TEST(LayOutSheet, ASheetPastTheLimitsGivesTheSingleFiguresMessage) {
+TEST(LayOutSheet, ASheetPastTheLimitsSaysHowLargeAndWhichWayToWrapIt) {
+  const std::string limits =
+      " than a picture may be (at most 32767 pixels wide or high and 67108864 pixels in all). ";
   FigureCells cells;
   cells.width = 8192;
   cells.height = 1;
   cells.cells.resize(4, SheetCell{});
   for (SheetCell& cell : cells.cells) cell.pixels.assign(8192, 1);
   // 4 x 8192 plus the gaps is wider than a side may be.
-  EXPECT_EQ(LayOutSheet(cells, 0).message, create::TooLargeMessage());
+  EXPECT_EQ(
+      LayOutSheet(cells, 0).message,
+      (base::Message{"The sheet of 4 cells in rows of 4 would be 32780\u00D71 pixels, larger" +
+                         limits + "Put fewer cells in each row.",
+                     "Image too large", base::MessageKind::kStop}));
   EXPECT_FALSE(LayOutSheet(cells, 2).message);
+  // Cells one above the other are too high.
+  FigureCells tall;
+  tall.width = 4;
+  tall.height = 8192;
+  tall.cells.resize(4, SheetCell{});
+  for (SheetCell& cell : tall.cells) cell.pixels.assign(4 * 8192, 1);
+  EXPECT_EQ(LayOutSheet(tall, 1).message->text,
+            "The sheet of 4 cells in rows of 1 would be 4\u00D732780 pixels, larger" + limits +
+                "Put more cells in each row.");
+  EXPECT_FALSE(LayOutSheet(tall, 2).message);
   // No cells, or cells that draw nothing, are an empty sheet.
   FigureCells empty;
   empty.cells.resize(3, SheetCell{});
