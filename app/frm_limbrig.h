@@ -61,6 +61,11 @@ class FrmLimbrig : public QMainWindow {
   // Folder…, a recent folder or a dropped folder does; Create then draws from it.
   void OpenGameFolder(const QString& folder);
 
+  // Draws the exported creature of the file `file`, as File > Open Exported Creature… or a
+  // dropped .exp file does: sex, species, age and every part's pose are set from it, and the
+  // Breed/Moniker box shows its path, so that Create draws it again.
+  void OpenExportedCreature(const QString& file);
+
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +99,7 @@ class FrmLimbrig : public QMainWindow {
   void AskGameFolder();
   void OpenSampleGame();
   void OpenCreature();
+  void AskExportedCreature();
   void RememberFolder(const QString& folder);
   void ShowRecentFolders();
 

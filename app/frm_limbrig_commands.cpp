@@ -87,7 +87,10 @@ void FrmLimbrig::ShowPartValues() {
 
 create::CreateRequest FrmLimbrig::CurrentRequest() const {
   create::CreateRequest request;
-  request.breedOrMoniker = OneBytePerCharacter(TxtFilename->text());
+  // An exported creature's path keeps its characters; a breed or moniker is checked byte by byte.
+  const std::string typed = TxtFilename->text().toStdString();
+  request.breedOrMoniker =
+      create::NamesExportedCreature(typed) ? typed : OneBytePerCharacter(TxtFilename->text());
   request.female = OptFemale->isChecked();
   request.species = CboSpecies->currentIndex();
   request.age = CboAge->currentData().toInt();

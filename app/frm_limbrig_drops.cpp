@@ -1,5 +1,5 @@
 // A folder dropped anywhere on the window goes into Game Path, on a text box too, which would
-// otherwise take it as text.
+// otherwise take it as text; a dropped exported creature (.exp) is drawn.
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -10,17 +10,29 @@
 #include <optional>
 
 #include "app/frm_limbrig.h"
+#include "create/create.h"
 
 namespace limbrig::app {
 
 namespace {
 
-// The local folder a drag carries, or nothing.
-std::optional<QString> DroppedFolder(const QMimeData* data) {
+struct Dropped {
+  QString path;  // with the platform's separators
+  bool folder = false;
+};
+
+// The local folder or exported creature a drag carries, or nothing.
+std::optional<Dropped> DroppedItem(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return std::nullopt;
   const QUrl url = data->urls().first();
-  if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isDir()) return std::nullopt;
-  return QDir::toNativeSeparators(url.toLocalFile());
+  if (!url.isLocalFile()) return std::nullopt;
+  const QFileInfo info(url.toLocalFile());
+  const QString path = QDir::toNativeSeparators(url.toLocalFile());
+  if (info.isDir()) return Dropped{path, true};
+  if (info.isFile() && create::NamesExportedCreature(path.toStdString())) {
+    return Dropped{path, false};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -30,13 +42,13 @@ bool FrmLimbrig::FilterDrop(QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (!DroppedFolder(drag->mimeData())) return false;
+      if (!DroppedItem(drag->mimeData())) return false;
       drag->acceptProposedAction();
       return true;
     }
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
-      if (!DroppedFolder(drop->mimeData())) return false;
+      if (!DroppedItem(drop->mimeData())) return false;
       dropEvent(drop);
       return true;
     }
@@ -46,14 +58,18 @@ bool FrmLimbrig::FilterDrop(QEvent* event) {
 }
 
 void FrmLimbrig::dragEnterEvent(QDragEnterEvent* event) {
-  if (DroppedFolder(event->mimeData())) event->acceptProposedAction();
+  if (DroppedItem(event->mimeData())) event->acceptProposedAction();
 }
 
 void FrmLimbrig::dropEvent(QDropEvent* event) {
-  const std::optional<QString> folder = DroppedFolder(event->mimeData());
-  if (!folder) return;
-  OpenGameFolder(*folder);
+  const std::optional<Dropped> dropped = DroppedItem(event->mimeData());
+  if (!dropped) return;
   event->acceptProposedAction();
+  if (dropped->folder) {
+    OpenGameFolder(dropped->path);
+  } else {
+    OpenExportedCreature(dropped->path);
+  }
 }
 
 }  // namespace limbrig::app

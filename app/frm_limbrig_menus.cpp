@@ -58,6 +58,8 @@ void FrmLimbrig::BuildMenus() {
   AddItem(MnuFile, "MnuOpenSampleGame", tr("Open Sa&mple Game"), &FrmLimbrig::OpenSampleGame);
   AddItem(MnuFile, "MnuOpenCreature", tr("Open &Creature…"), &FrmLimbrig::OpenCreature,
           QKeySequence(QStringLiteral("Ctrl+Shift+O")));
+  AddItem(MnuFile, "MnuOpenExported", tr("Open E&xported Creature…"),
+          &FrmLimbrig::AskExportedCreature);
   MnuFile->addSeparator();
   AddItem(MnuFile, "MnuSave", tr("&Save…"), &FrmLimbrig::BtnSave_Click, QKeySequence::Save,
           Needs::kPicture);

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -11,6 +12,8 @@
 #include "app/frm_limbrig.h"
 #include "app/host_path.h"
 #include "base/sample_game_location.h"
+#include "create/create.h"
+#include "create/exported_load.h"
 #include "create/inventory.h"
 
 namespace limbrig::app {
@@ -56,6 +59,46 @@ void FrmLimbrig::OpenCreature() {
     const QSignalBlocker quiet(TxtFilename);
     TxtFilename->setText(choice->breedOrMoniker);
   }
+  RunCreate();
+}
+
+void FrmLimbrig::AskExportedCreature() {
+  // The dialog opens where the last export lies, else in the game folder.
+  const QString shown = TxtFilename->text();
+  QString start;
+  if (create::NamesExportedCreature(shown.toStdString())) {
+    start = QFileInfo(shown).absolutePath();
+  } else if (const auto game = m_files.Find(TxtCreaturesPath->text().toStdString(),
+                                            gamefolder::Want::kAnything)) {
+    start = ShownPath(*game);
+  }
+  if (const auto file = m_dialogs->AskExportedCreature(this, start)) OpenExportedCreature(*file);
+}
+
+void FrmLimbrig::OpenExportedCreature(const QString& file) {
+  const std::string name = file.toStdString();
+  const create::OpenedExport opened = create::OpenExportedCreature(m_files, name);
+  if (!opened.creature) {
+    m_dialogs->ShowMessage(this, *opened.message);
+    return;
+  }
+  const create::ExportedLook look = create::LookOf(*opened.creature);
+  {
+    // The controls take the export's values without a Create of their own through the
+    // automatic update; one Create follows.
+    const QSignalBlocker quietMale(OptMale);
+    const QSignalBlocker quietFemale(OptFemale);
+    const QSignalBlocker quietSpecies(CboSpecies);
+    const QSignalBlocker quietAge(CboAge);
+    const QSignalBlocker quietName(TxtFilename);
+    (look.female ? OptFemale : OptMale)->setChecked(true);
+    CboSpecies->setCurrentIndex(look.species);
+    if (const int age = CboAge->findData(look.age); age >= 0) CboAge->setCurrentIndex(age);
+    TxtFilename->setText(file);
+    TxtFilename->setCursorPosition(0);
+  }
+  m_model.PartPose = look.poses;
+  ShowPartValues();
   RunCreate();
 }
 

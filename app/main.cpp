@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QSettings>
 #include <cstdio>
@@ -8,6 +10,7 @@
 
 #include "app/desktop_palette.h"
 #include "app/frm_limbrig.h"
+#include "create/create.h"
 #include "export/file_write.h"
 
 #ifdef _WIN32
@@ -46,6 +49,11 @@ void AddOptions(QCommandLineParser& options) {
                      "last run, else %1).")
           .arg(QString::fromLatin1(limbrig::app::kDefaultGamePath)),
       QStringLiteral("[GAME_FOLDER]"));
+  options.addPositionalArgument(
+      QStringLiteral("CREATURE.exp"),
+      QStringLiteral("An exported creature's file, drawn from the game folder's breeds as "
+                     "File > Open Exported Creature... draws it."),
+      QStringLiteral("[CREATURE.exp]"));
 }
 
 // Whether the command line asks for the help or the version, which are printed without a
@@ -84,9 +92,20 @@ int main(int argc, char* argv[]) {
   QCommandLineParser options;
   AddOptions(options);
   options.process(application);
-  const QStringList arguments = options.positionalArguments();
+  // A game folder, an exported creature, or both in that order.
+  QStringList arguments = options.positionalArguments();
+  QString exported;
+  if (!arguments.isEmpty() &&
+      limbrig::create::NamesExportedCreature(arguments.last().toStdString())) {
+    exported = arguments.takeLast();
+    // The box shows where the file lies whatever folder the window is started from.
+    if (const QFileInfo file(exported); file.isFile()) {
+      exported = QDir::toNativeSeparators(file.absoluteFilePath());
+    }
+  }
   if (arguments.size() > 1) {
-    std::fputs(qPrintable(QStringLiteral("limbrig: give at most one game folder.\n\n") +
+    std::fputs(qPrintable(QStringLiteral("limbrig: give at most one game folder and one exported "
+                                         "creature (.exp), in that order.\n\n") +
                           options.helpText()),
                stderr);
     return 2;
@@ -100,5 +119,6 @@ int main(int argc, char* argv[]) {
   // wins over the remembered one.
   window.UseSettings(std::make_unique<QSettings>(), !arguments.isEmpty());
   window.show();
+  if (!exported.isEmpty()) window.OpenExportedCreature(exported);
   return QApplication::exec();
 }

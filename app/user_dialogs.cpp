@@ -30,6 +30,11 @@ std::optional<QString> UserDialogs::AskGameFolder(QWidget* /*parent*/, const QSt
   return std::nullopt;
 }
 
+std::optional<QString> UserDialogs::AskExportedCreature(QWidget* /*parent*/,
+                                                        const QString& /*start*/) {
+  return std::nullopt;
+}
+
 std::optional<ExportOptions> UserDialogs::AskExport(QWidget* /*parent*/,
                                                     const ExportOptions& /*start*/) {
   return std::nullopt;
@@ -97,6 +102,16 @@ std::optional<QString> DialogUserDialogs::AskGameFolder(QWidget* parent, const Q
       QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   if (folder.isEmpty()) return std::nullopt;
   return QDir::toNativeSeparators(folder);
+}
+
+std::optional<QString> DialogUserDialogs::AskExportedCreature(QWidget* parent,
+                                                              const QString& start) {
+  const QString file = QFileDialog::getOpenFileName(
+      parent, QObject::tr("Open Exported Creature"), start,
+      QObject::tr("Exported creatures (*.exp *.EXP *.Exp);;All files (*)"), nullptr,
+      QFileDialog::DontUseNativeDialog);
+  if (file.isEmpty()) return std::nullopt;
+  return QDir::toNativeSeparators(file);
 }
 
 std::optional<ExportOptions> DialogUserDialogs::AskExport(QWidget* parent,

@@ -51,6 +51,10 @@ class UserDialogs {
   virtual std::optional<CreatureChoice> AskCreature(QWidget* parent,
                                                     const create::Inventory& inventory);
 
+  // An exported creature's file (.exp) picked in a file dialog that opens in `start`; nothing
+  // when cancelled.
+  virtual std::optional<QString> AskExportedCreature(QWidget* parent, const QString& start);
+
   // Save, Discard or Cancel before the joint editor or the window closes with unsaved changes.
   // Without an answer nothing is lost: Cancel.
   virtual UnsavedAnswer AskUnsavedJoints(QWidget* parent, const QString& question);
@@ -74,6 +78,7 @@ class DialogUserDialogs : public UserDialogs {
   std::optional<ExportOptions> AskExport(QWidget* parent, const ExportOptions& start) override;
   std::optional<CreatureChoice> AskCreature(QWidget* parent,
                                             const create::Inventory& inventory) override;
+  std::optional<QString> AskExportedCreature(QWidget* parent, const QString& start) override;
   UnsavedAnswer AskUnsavedJoints(QWidget* parent, const QString& question) override;
   bool AskWriteChangedFiles(QWidget* parent, const QString& question) override;
   std::optional<std::vector<int>> AskCopyToPoses(

@@ -43,6 +43,12 @@ std::optional<CreatureChoice> FullyScriptedDialogs::AskCreature(
   return Next(creatureAnswers, "creature picker");
 }
 
+std::optional<QString> FullyScriptedDialogs::AskExportedCreature(QWidget* /*parent*/,
+                                                                 const QString& start) {
+  exportedStarts.push_back(start);
+  return Next(exportedAnswers, "exported creature dialog");
+}
+
 UnsavedAnswer FullyScriptedDialogs::AskUnsavedJoints(QWidget* /*parent*/, const QString& question) {
   questions.push_back(question);
   return Next(unsavedAnswers, "question about unsaved joints").value_or(UnsavedAnswer::kCancel);

@@ -20,6 +20,7 @@ class FullyScriptedDialogs : public ScriptedDialogs {
   std::optional<ExportOptions> AskExport(QWidget* parent, const ExportOptions& start) override;
   std::optional<CreatureChoice> AskCreature(QWidget* parent,
                                             const create::Inventory& inventory) override;
+  std::optional<QString> AskExportedCreature(QWidget* parent, const QString& start) override;
   UnsavedAnswer AskUnsavedJoints(QWidget* parent, const QString& question) override;
   bool AskWriteChangedFiles(QWidget* parent, const QString& question) override;
   std::optional<std::vector<int>> AskCopyToPoses(
@@ -29,6 +30,8 @@ class FullyScriptedDialogs : public ScriptedDialogs {
   std::deque<std::optional<QString>> folderAnswers;
   std::deque<std::optional<ExportOptions>> exportAnswers;
   std::deque<std::optional<CreatureChoice>> creatureAnswers;
+  std::deque<std::optional<QString>> exportedAnswers;
+  std::vector<QString> exportedStarts;  // the folder each exported-creature dialog opened in
   std::deque<std::optional<UnsavedAnswer>> unsavedAnswers;
   std::deque<std::optional<bool>> writeChangedAnswers;
   std::deque<std::optional<std::vector<int>>> copyAnswers;

@@ -142,8 +142,8 @@ TEST_F(DesktopTest, ChoicesAreRememberedAndTheCommandLineFolderWins) {
   Click("BtnCreate");
   const fs::path saves = m_temp.path() / "saves";
   fs::create_directories(saves);
-  m_scripted->imageAnswers.push_back(
-      SaveChoice{QString::fromStdString((saves / "x.png").string()), exporter::PictureFormat::kPng});
+  m_scripted->imageAnswers.push_back(SaveChoice{QString::fromStdString((saves / "x.png").string()),
+                                                exporter::PictureFormat::kPng});
   Find<QAction>("MnuSave")->trigger();
   Find<QAction>("MnuZoom")->trigger();
   auto* zoom = m_window->findChild<ZoomWindow*>("ZoomWindow");

@@ -83,7 +83,8 @@ TEST_F(FileMenuTest, SaveAddsTheFiltersExtensionAndWritesPng) {
       {"a", exporter::PictureFormat::kBmp, "a.bmp", "bmp"},
       {"b", exporter::PictureFormat::kSpr, "b.spr", "spr"},
       {"c", exporter::PictureFormat::kPng, "c.png", "png"},
-      {"d.PNG", exporter::PictureFormat::kBmp, "d.PNG", "png"},  // the extension decides, not the filter
+      {"d.PNG", exporter::PictureFormat::kBmp, "d.PNG",
+       "png"},  // the extension decides, not the filter
       {"e.bmp", exporter::PictureFormat::kPng, "e.bmp", "bmp"},
       {"f.gif", exporter::PictureFormat::kPng, nullptr, nullptr},
       {"my.norn.png", exporter::PictureFormat::kPng, nullptr, nullptr},

@@ -328,8 +328,9 @@ TEST(SaveFileDialogTest, WithPngOffersThreeFiltersAndTheChosenFiltersExtension) 
                                                "PNG Image (*.PNG)"}));
   EXPECT_EQ(dialog.SelectedFilter(), exporter::PictureFormat::kBmp);
   EXPECT_EQ(dialog.defaultSuffix(), "bmp");
-  const std::pair<int, exporter::PictureFormat> filters[] = {
-      {2, exporter::PictureFormat::kPng}, {1, exporter::PictureFormat::kSpr}, {0, exporter::PictureFormat::kBmp}};
+  const std::pair<int, exporter::PictureFormat> filters[] = {{2, exporter::PictureFormat::kPng},
+                                                             {1, exporter::PictureFormat::kSpr},
+                                                             {0, exporter::PictureFormat::kBmp}};
   for (const auto& [position, filter] : filters) {
     dialog.selectNameFilter(dialog.nameFilters()[position]);
     emit dialog.filterSelected(dialog.nameFilters()[position]);
