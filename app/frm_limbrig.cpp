@@ -15,6 +15,7 @@
 
 #include "app/picture_box.h"
 #include "app/warnings_window.h"
+#include "app/window_placement.h"
 #include "figure/kinds.h"
 
 namespace limbrig::app {
@@ -81,6 +82,7 @@ FrmLimbrig::FrmLimbrig(const QString& gamePath, std::unique_ptr<UserDialogs> dia
   BuildKeys();
   ConnectControls();
   m_warningsWindow = new WarningsWindow(this);
+  new ScreenFitter(this);
   TxtCreaturesPath->setText(gamePath);
   LoadWindow();
   UpdateEnabledStates();

@@ -69,6 +69,7 @@ class FrmLimbrig : public QMainWindow {
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -154,6 +155,7 @@ class FrmLimbrig : public QMainWindow {
   QString m_lastExportFolder;
   std::unique_ptr<QSettings> m_settings;                 // none: nothing is remembered
   std::optional<WindowSettings::Zoom> m_rememberedZoom;  // for the zoom window's first opening
+  bool m_zoomWhenShown = false;  // the zoom window opens again with the main window
   ZoomWindow* m_zoom = nullptr;
   create::JointEdit m_jointEdit;  // the joint editor's changes, which every Create lays over
   JointEditor* m_jointEditor = nullptr;

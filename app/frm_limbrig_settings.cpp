@@ -29,7 +29,13 @@ void FrmLimbrig::UseSettings(std::unique_ptr<QSettings> settings, bool gamePathG
   m_recentFolders.Restore(s.recentFolders);
   ShowRecentFolders();
   m_rememberedZoom = s.zoom;
-  if (s.zoom && s.zoom->open) ShowZoomWindow();
+  if (s.zoom && s.zoom->open) {
+    if (isVisible()) {
+      ShowZoomWindow();
+    } else {
+      m_zoomWhenShown = true;
+    }
+  }
 }
 
 WindowSettings FrmLimbrig::CurrentSettings() const {

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QShowEvent>
+#include <utility>
 
 #include "app/about.h"
 #include "app/frm_limbrig.h"
@@ -15,14 +17,24 @@
 
 namespace limbrig::app {
 
+namespace {
+
+// Where a window that shows the picture opens: beside the main window, else below or above it.
+constexpr std::initializer_list<Side> kBesideFirst = {Side::kRight, Side::kLeft, Side::kBelow,
+                                                      Side::kAbove};
+
+}  // namespace
+
 void FrmLimbrig::ShowZoomWindow() {
   if (m_zoom == nullptr) {
     m_zoom = new ZoomWindow(this, m_colors);
-    // Beside the main window, unless it remembers a place of its own.
-    PlaceBeside(*this, *m_zoom, frameGeometry().topRight() + QPoint(8, 0));
+    // Beside the main window, unless it remembers a place of its own; that place may have
+    // been on another screen or at another scale, so it is fitted on this one.
+    PlaceBeside(*this, *m_zoom, kBesideFirst);
     if (m_rememberedZoom) {
       m_zoom->restoreGeometry(m_rememberedZoom->geometry);
       m_zoom->SetZoom(m_rememberedZoom->scale);
+      FitOnScreen(*m_zoom, *this);
     }
     m_zoom->ShowWarnings(m_warnings);
     if (m_created) m_zoom->ShowFigure(m_model, m_record);
@@ -34,7 +46,7 @@ void FrmLimbrig::ShowZoomWindow() {
 void FrmLimbrig::ShowJointEditor() {
   if (m_jointEditor == nullptr) {
     m_jointEditor = new JointEditor(this, m_jointEdit, *m_dialogs, m_colors);
-    PlaceBeside(*this, *m_jointEditor, frameGeometry().topRight() + QPoint(8, 0));
+    PlaceBeside(*this, *m_jointEditor, kBesideFirst);
     // A change draws the figure again, which shows the part again in the editor.
     connect(m_jointEditor, &JointEditor::Edited, this, &FrmLimbrig::RunCreate);
     connect(m_jointEditor, &JointEditor::PartWanted, this,
@@ -57,7 +69,7 @@ void FrmLimbrig::ShowJointPart() {
 void FrmLimbrig::ShowWarningsWindow() {
   // Below the main window the first time; where the user put it after that.
   if (!m_warningsWindow->isVisible() && !m_warningsWindow->testAttribute(Qt::WA_Moved)) {
-    PlaceBeside(*this, *m_warningsWindow, frameGeometry().bottomLeft() + QPoint(0, 8));
+    PlaceBeside(*this, *m_warningsWindow, {Side::kBelow, Side::kAbove, Side::kRight, Side::kLeft});
   }
   m_warningsWindow->show();
   m_warningsWindow->raise();
@@ -73,6 +85,13 @@ void FrmLimbrig::ShowWarnings(const std::vector<std::string>& warnings) {
 
 void FrmLimbrig::ShowAbout() {
   m_dialogs->ShowMessage(this, AboutMessage(windowTitle().toStdString()));
+}
+
+void FrmLimbrig::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // A zoom window that was open at the end of the last run opens again once the main window's
+  // place and size are known, so that it can open beside it.
+  if (std::exchange(m_zoomWhenShown, false)) ShowZoomWindow();
 }
 
 void FrmLimbrig::closeEvent(QCloseEvent* event) {
