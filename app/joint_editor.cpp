@@ -266,10 +266,11 @@ JointEditor::JointEditor(QWidget* parent, create::JointEdit& edit, UserDialogs& 
   m_points = new QListWidget;
   m_points->setObjectName(QStringLiteral("JointEditorPoints"));
   m_points->setFocusPolicy(Qt::NoFocus);
+  m_points->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // As wide as a usual entry needs; the frame takes the rest of the window, and a longer entry
   // is cut short, its whole text in its tooltip.
-  m_points->setFixedWidth(m_points->fontMetrics().horizontalAdvance(QStringLiteral(
-                              "6  Right shoulder  (-32768, -32768)  changed  outside the frame")) +
+  m_points->setFixedWidth(m_points->fontMetrics().horizontalAdvance(
+                              QStringLiteral("6  Right shoulder  (-999, -999)  changed")) +
                           2 * m_points->frameWidth() + 8);
   m_status = new QLabel;
   m_status->setObjectName(QStringLiteral("JointEditorStatus"));
