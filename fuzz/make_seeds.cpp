@@ -109,6 +109,7 @@ class SeedWriter {
   Bytes Game(const std::string& relative) const { return ReadWhole(m_game / relative); }
 
   void AttachLineSeeds();
+  void AttachRewriteSeeds();
   void SpriteFrameSeeds();
   void RegionBreedsSeeds();
   void PlacePartSeeds();
@@ -135,6 +136,26 @@ void SeedWriter::AttachLineSeeds() {
   seed("odd-and-odd-values", 2, 0, BytesOf("99999 -99999 +5 x7 12- 3"));
   seed("past-the-last-line", 5, 9, BytesOf("1 2\r\n3 4\r\n"));
   seed("empty", 2, 0, {});
+}
+
+void SeedWriter::AttachRewriteSeeds() {
+  // Byte 0: the line; byte 1: the pair; bytes 2-5: the new x and y, low byte first.
+  const auto seed = [&](const std::string& name, int line, int pair, int x, int y,
+                        const Bytes& text) {
+    const auto lowHigh = [](int value) {
+      const auto bits = static_cast<std::uint16_t>(value);
+      return Bytes{static_cast<std::uint8_t>(bits & 0xFF), static_cast<std::uint8_t>(bits >> 8)};
+    };
+    Write("attach_rewrite", name,
+          Concat(Concat(Concat({static_cast<std::uint8_t>(line), static_cast<std::uint8_t>(pair)},
+                               lowHigh(x)),
+                        lowHigh(y)),
+                 text));
+  };
+  seed("sample-head-line-9", 8, 0, 14, 33, Game("Body Data/A032.att"));
+  seed("sample-body-tail", 8, 5, -3, 40, Game("Body Data/B032.att"));
+  seed("spaces-and-text", 1, 1, -32768, 32767, BytesOf("1 2\n  3   4  5 6 ; hand\r7 8"));
+  seed("word-not-a-number", 0, 0, 1, 1, BytesOf("x 2 3 4\r\n"));
 }
 
 void SeedWriter::SpriteFrameSeeds() {
@@ -297,6 +318,7 @@ int main(int argc, char** argv) {
   try {
     SeedWriter writer(argv[1], argv[2]);
     writer.AttachLineSeeds();
+    writer.AttachRewriteSeeds();
     writer.SpriteFrameSeeds();
     writer.RegionBreedsSeeds();
     writer.PlacePartSeeds();
