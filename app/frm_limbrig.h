@@ -155,6 +155,7 @@ class FrmLimbrig : public QMainWindow {
   QString m_lastExportFolder;
   std::unique_ptr<QSettings> m_settings;                 // none: nothing is remembered
   std::optional<WindowSettings::Zoom> m_rememberedZoom;  // for the zoom window's first opening
+  std::optional<WindowSettings::JointEditor> m_rememberedJointEditor;  // likewise for the editor
   bool m_zoomWhenShown = false;  // the zoom window opens again with the main window
   ZoomWindow* m_zoom = nullptr;
   create::JointEdit m_jointEdit;  // the joint editor's changes, which every Create lays over

@@ -8,6 +8,7 @@
 #include <QSettings>
 
 #include "app/frm_limbrig.h"
+#include "app/joint_editor.h"
 #include "app/zoom_window.h"
 
 namespace limbrig::app {
@@ -29,6 +30,7 @@ void FrmLimbrig::UseSettings(std::unique_ptr<QSettings> settings, bool gamePathG
   m_recentFolders.Restore(s.recentFolders);
   ShowRecentFolders();
   m_rememberedZoom = s.zoom;
+  m_rememberedJointEditor = s.jointEditor;
   if (s.zoom && s.zoom->open) {
     if (isVisible()) {
       ShowZoomWindow();
@@ -50,6 +52,10 @@ WindowSettings FrmLimbrig::CurrentSettings() const {
   s.recentFolders = m_recentFolders.Folders();
   if (m_zoom)
     s.zoom = WindowSettings::Zoom{m_zoom->SavedGeometry(), m_zoom->Zoom(), m_zoom->isVisible()};
+  if (m_jointEditor) {
+    s.jointEditor =
+        WindowSettings::JointEditor{m_jointEditor->saveGeometry(), m_jointEditor->Zoom()};
+  }
   return s;
 }
 

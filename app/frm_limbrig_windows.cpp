@@ -47,6 +47,11 @@ void FrmLimbrig::ShowJointEditor() {
   if (m_jointEditor == nullptr) {
     m_jointEditor = new JointEditor(this, m_jointEdit, *m_dialogs, m_colors);
     PlaceBeside(*this, *m_jointEditor, kBesideFirst);
+    if (m_rememberedJointEditor) {
+      m_jointEditor->restoreGeometry(m_rememberedJointEditor->geometry);
+      m_jointEditor->SetZoom(m_rememberedJointEditor->scale);
+      FitOnScreen(*m_jointEditor, *this);
+    }
     // A change draws the figure again, which shows the part again in the editor.
     connect(m_jointEditor, &JointEditor::Edited, this, &FrmLimbrig::RunCreate);
     connect(m_jointEditor, &JointEditor::PartWanted, this,

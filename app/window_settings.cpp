@@ -17,6 +17,8 @@ constexpr char kRecentKey[] = "RecentGameFolders";
 constexpr char kZoomGeometryKey[] = "Zoom/Geometry";
 constexpr char kZoomScaleKey[] = "Zoom/Scale";
 constexpr char kZoomOpenKey[] = "Zoom/Open";
+constexpr char kJointGeometryKey[] = "JointEditor/Geometry";
+constexpr char kJointScaleKey[] = "JointEditor/Scale";
 
 template <typename Value>
 std::optional<Value> Stored(const QSettings& settings, const char* key) {
@@ -48,6 +50,12 @@ WindowSettings ReadWindowSettings(const QSettings& settings) {
                              settings.value(QLatin1String(kZoomScaleKey)).toInt(),
                              settings.value(QLatin1String(kZoomOpenKey)).toBool()};
   }
+  if (settings.contains(QLatin1String(kJointGeometryKey)) ||
+      settings.contains(QLatin1String(kJointScaleKey))) {
+    values.jointEditor =
+        WindowSettings::JointEditor{settings.value(QLatin1String(kJointGeometryKey)).toByteArray(),
+                                    settings.value(QLatin1String(kJointScaleKey)).toInt()};
+  }
   return values;
 }
 
@@ -64,6 +72,10 @@ void WriteWindowSettings(const WindowSettings& values, QSettings& settings) {
     settings.setValue(QLatin1String(kZoomGeometryKey), values.zoom->geometry);
     settings.setValue(QLatin1String(kZoomScaleKey), values.zoom->scale);
     settings.setValue(QLatin1String(kZoomOpenKey), values.zoom->open);
+  }
+  if (values.jointEditor) {
+    settings.setValue(QLatin1String(kJointGeometryKey), values.jointEditor->geometry);
+    settings.setValue(QLatin1String(kJointScaleKey), values.jointEditor->scale);
   }
   settings.sync();
 }

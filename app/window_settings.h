@@ -27,6 +27,13 @@ struct WindowSettings {
   QString exportFolder;  // where the last export went
   QStringList recentFolders;
   std::optional<Zoom> zoom;  // stored once a zoom window has been opened
+  // The joint editor's place, size and zoom, stored once it has been opened. It does not open
+  // by itself at the next start: it edits a figure, which only a Create draws.
+  struct JointEditor {
+    QByteArray geometry;
+    int scale = 0;
+  };
+  std::optional<JointEditor> jointEditor;
 };
 
 WindowSettings ReadWindowSettings(const QSettings& settings);

@@ -297,6 +297,24 @@ TEST_F(JointEditorTest, CtrlAndTheWheelZoomFrom2To16) {
   EXPECT_EQ(editor->Zoom(), JointEditor::kMaxZoom);
 }
 
+TEST_F(JointEditorTest, TheEditorsZoomAndPlaceAreRememberedButItDoesNotOpenByItself) {
+  const QString game = QString::fromStdString(m_game.GamePath());
+  OpenScriptedWindow(game, TempSettings());
+  JointEditor* editor = OpenEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->SetZoom(11);
+  editor->resize(editor->width() + 40, editor->height() + 30);
+  const QSize size = editor->size();
+  EXPECT_TRUE(m_window->close());
+
+  OpenScriptedWindow(game, TempSettings());
+  EXPECT_EQ(m_window->findChild<JointEditor*>("JointEditor"), nullptr);
+  editor = OpenEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->Zoom(), 11);
+  EXPECT_EQ(editor->size(), size);
+}
+
 #ifdef LIMBRIG_SAMPLE_GAME
 TEST_F(JointEditorTest, APartPlacedByAnExportedCreaturesOwnNumbersIsNotEdited) {
   OpenScriptedWindow(QStringLiteral(LIMBRIG_SAMPLE_GAME));

@@ -50,7 +50,7 @@ TEST(WindowSettingsTest, WhatIsWrittenReadsBackAndWhatWasNeverWrittenStaysUnset)
     const QSettings empty(file, QSettings::IniFormat);
     const WindowSettings none = ReadWindowSettings(empty);
     EXPECT_FALSE(none.gamePath || none.female || none.species || none.age || none.updateImage ||
-                 none.zoom);
+                 none.zoom || none.jointEditor);
     EXPECT_TRUE(none.saveFolder.isEmpty() && none.recentFolders.isEmpty());
   }
   WindowSettings written;
@@ -63,6 +63,7 @@ TEST(WindowSettingsTest, WhatIsWrittenReadsBackAndWhatWasNeverWrittenStaysUnset)
   written.exportFolder = QStringLiteral("/exports");
   written.recentFolders = {QStringLiteral("/one"), QStringLiteral("/two")};
   written.zoom = WindowSettings::Zoom{QByteArray("\x01\x02", 2), 6, true};
+  written.jointEditor = WindowSettings::JointEditor{QByteArray("\x03\x04", 2), 12};
   {
     QSettings settings(file, QSettings::IniFormat);
     WriteWindowSettings(written, settings);
@@ -81,6 +82,9 @@ TEST(WindowSettingsTest, WhatIsWrittenReadsBackAndWhatWasNeverWrittenStaysUnset)
   EXPECT_EQ(read.zoom->geometry, written.zoom->geometry);
   EXPECT_EQ(read.zoom->scale, 6);
   EXPECT_TRUE(read.zoom->open);
+  ASSERT_TRUE(read.jointEditor);
+  EXPECT_EQ(read.jointEditor->geometry, written.jointEditor->geometry);
+  EXPECT_EQ(read.jointEditor->scale, 12);
 }
 
 }  // namespace
