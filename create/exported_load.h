@@ -61,8 +61,13 @@ int PartOfExportedLimb(int limb);
 // The export's attachment numbers as the lines of attachment files: for every part, line k
 // holds its numbers for pose k (the body's six points; a part's own joint and the point of the
 // next part or its tip).
-using ExportedAttachLines =
-    figure::PartTable<std::array<std::string, formats::kExportedJointPoses>>;
+struct ExportedAttachLines {
+  using Lines = std::array<std::string, formats::kExportedJointPoses>;
+  std::array<Lines, figure::kPartCount + 1> byPart;  // by part number; 0 unused
+
+  Lines& operator[](int part) { return byPart[static_cast<std::size_t>(part)]; }
+  const Lines& operator[](int part) const { return byPart[static_cast<std::size_t>(part)]; }
+};
 ExportedAttachLines AttachLinesOf(const formats::ExportedCreature& creature);
 
 // A pair of numbers where an export's line and the installed attachment file's differ.

@@ -112,6 +112,7 @@ class SeedWriter {
   void AttachRewriteSeeds();
   void SpriteFrameSeeds();
   void RegionBreedsSeeds();
+  void ExportedCreatureSeeds();
   void PlacePartSeeds();
   void CreateSeeds();
 
@@ -178,6 +179,20 @@ void SeedWriter::SpriteFrameSeeds() {
   seed("pixels-past-end", 0, false, SpriteOf(10, 4, 4, Bytes(15, 7)));
   seed("entry-past-end", 1, false, SpriteOf(10, 1, 1, {7}));
   seed("empty-frame", 0, false, SpriteOf(10, 0, 5, {}));
+}
+
+void SeedWriter::ExportedCreatureSeeds() {
+  const Bytes pip = Game("Pip.exp");
+  Write("exported_creature", "sample-pip", pip);
+  Write("exported_creature", "sample-bess", Game("Exports/Bess.exp"));
+  Bytes cut = pip;
+  cut.resize(cut.size() / 2);
+  Write("exported_creature", "cut-in-half", cut);
+  // The gallery's frame count, after the Creature's tag, classifier and fields and the
+  // gallery's tag.
+  Bytes frames = pip;
+  frames.at(14 + 4 + 21 + 14) = 135;
+  Write("exported_creature", "135-frames", frames);
 }
 
 void SeedWriter::RegionBreedsSeeds() {
@@ -321,6 +336,7 @@ int main(int argc, char** argv) {
     writer.AttachRewriteSeeds();
     writer.SpriteFrameSeeds();
     writer.RegionBreedsSeeds();
+    writer.ExportedCreatureSeeds();
     writer.PlacePartSeeds();
     writer.CreateSeeds();
   } catch (const std::exception& e) {
