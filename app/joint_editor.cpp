@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -172,19 +173,23 @@ void JointFrameView::wheelEvent(QWheelEvent* event) {
   if (const int steps = ZoomStepOf(*event)) emit ZoomStep(steps);
 }
 
-void JointFrameView::paintEvent(QPaintEvent* /*event*/) {
+void JointFrameView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const int s = DrawnScale();
   const QRect frame(-m_shown.left() * s, -m_shown.top() * s, m_size.width() * s,
                     m_size.height() * s);
-  // A light check behind the frame shows which of its pixels are transparent.
+  // A light check behind the frame shows which of its pixels are transparent. Only the squares
+  // in the part of the view to paint are drawn, however large the frame.
   const QColor light(236, 236, 236);
   const QColor dark(206, 206, 206);
   const int check = std::max(s, 4);
-  for (int y = frame.top(); y < frame.bottom() + 1; y += check) {
-    for (int x = frame.left(); x < frame.right() + 1; x += check) {
-      const bool odd = ((x - frame.left()) / check + (y - frame.top()) / check) % 2 != 0;
-      painter.fillRect(QRect(x, y, check, check).intersected(frame), odd ? dark : light);
+  const QRect area = frame.intersected(event->rect());
+  const int firstColumn = (area.left() - frame.left()) / check;
+  const int firstRow = (area.top() - frame.top()) / check;
+  for (int row = firstRow; frame.top() + row * check <= area.bottom(); ++row) {
+    for (int column = firstColumn; frame.left() + column * check <= area.right(); ++column) {
+      const QRect square(frame.left() + column * check, frame.top() + row * check, check, check);
+      painter.fillRect(square.intersected(frame), (row + column) % 2 != 0 ? dark : light);
     }
   }
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
