@@ -31,6 +31,13 @@ std::string TextOf(const std::filesystem::path& file) {
          << "\"" << text.toStdString() << "\" lacks \"" << part << "\"";
 }
 
+// The first pair of a line, the part's own joint, set to (x, y); the rest as it was.
+void SetJoint(AttachLine& line, int x, int y) {
+  line.resize(std::max<std::size_t>(line.size(), 2));
+  line[0] = x;
+  line[1] = y;
+}
+
 class JointEditorTest : public ConvenienceTest {
  protected:
   JointEditor* OpenEditor() {
@@ -102,7 +109,7 @@ TEST_F(JointEditorTest, KeysMoveTheHeadsJointAtOnceCtrlSSavesItAndUndoBringsTheF
 
   QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
   std::vector<AttachLine> saved = HeadLines();
-  saved[8] = {5, 5};
+  SetJoint(saved[8], 5, 5);
   EXPECT_EQ(TextOf(HeadFile()), testsupport::AttachText(saved));
   EXPECT_FALSE(Button(editor, "JointEditorSave")->isEnabled());
   EXPECT_TRUE(m_scripted->messages.empty());
@@ -194,7 +201,7 @@ TEST_F(JointEditorTest, CopyToPosesGivesThePointToThePosesPickedInTheList) {
 
   QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
   std::vector<AttachLine> saved = HeadLines();
-  for (const std::size_t line : {0u, 3u, 8u}) saved[line] = {6, 11};
+  for (const std::size_t line : {0u, 3u, 8u}) SetJoint(saved[line], 6, 11);
   EXPECT_EQ(TextOf(HeadFile()), testsupport::AttachText(saved));
 }
 
@@ -215,7 +222,7 @@ TEST_F(JointEditorTest, AFileChangedOnDiskIsWrittenOnlyWhenTheUserSaysSo) {
 
   m_scripted->writeChangedAnswers.push_back(true);
   QTest::mouseClick(Button(editor, "JointEditorSave"), Qt::LeftButton);
-  theirs[8] = {7, 10};
+  SetJoint(theirs[8], 7, 10);
   EXPECT_EQ(TextOf(HeadFile()), testsupport::AttachText(theirs));
 }
 
@@ -244,7 +251,7 @@ TEST_F(JointEditorTest, ClosingWithUnsavedChangesAsksToSaveDiscardOrCancel) {
   m_scripted->unsavedAnswers.push_back(UnsavedAnswer::kSave);
   EXPECT_TRUE(m_window->close());
   std::vector<AttachLine> saved = HeadLines();
-  saved[8] = {5, 10};
+  SetJoint(saved[8], 5, 10);
   EXPECT_EQ(TextOf(HeadFile()), testsupport::AttachText(saved));
 }
 
