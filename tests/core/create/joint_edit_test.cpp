@@ -106,6 +106,22 @@ TEST_F(JointEditTest, AMovedJointMovesThePartAndUndoAndRedoStepBackAndForth) {
   EXPECT_FALSE(m_edit.CanRedo());
 }
 
+TEST_F(JointEditTest, ACreaturesLoadLaysTheEditOverTheBreedFilesItsGenomeNames) {
+  m_game.WriteStandardCreatureSprite("ABCD");
+  m_game.WriteGenome("ABCD", testsupport::GenomeBytes({{0, 2}, {1, 2}, {2, 2}, {3, 2}}));
+  CreateRequest request;
+  request.gamePath = m_game.GamePath();
+  request.breedOrMoniker = "ABCD";
+  CreateResult created = RunCreate(m_model, m_files, request);
+  ASSERT_FALSE(created.message);
+  const Point start = HeadOffset();
+  ASSERT_TRUE(m_edit.SetPoint(KeyOf(created, kHead), 0, {1, 2}));
+  request.attachEdits = m_edit.Edits();
+  created = RunCreate(m_model, m_files, request);
+  ASSERT_FALSE(created.message);
+  EXPECT_EQ(HeadOffset(), (Point{start.x + 5, start.y + 8}));  // the joint was (6, 10)
+}
+
 TEST_F(JointEditTest, TheLineShowsTheEditOverTheFileAndAPointSetBackIsNoChange) {
   const AttachLineKey head = KeyOf(Create(), kHead);
   EditedLine line = m_edit.Line(head);
