@@ -6,7 +6,8 @@
 
 namespace limbrig::app {
 
-// Help > About: the program's name and version (`title`), what it does and its licence.
+// Help > About: the program's name and version (`title`), what it does, its licence and the
+// components of others it is built with, with theirs.
 base::Message AboutMessage(const std::string& title);
 
 }  // namespace limbrig::app

@@ -58,7 +58,7 @@ ExportDialog::ExportDialog(QWidget* parent, const ExportOptions& start) : QDialo
   m_frameTime->setSingleStep(50);
   m_frameTime->setSuffix(tr(" ms"));
   m_frameTime->setValue(start.frameMilliseconds);
-  m_path = new QLineEdit(start.path);
+  m_path = new QLineEdit(QDir::toNativeSeparators(start.path));
   m_path->setObjectName(QStringLiteral("ExportPath"));
   m_path->setMinimumWidth(280);
   auto* browse = new QPushButton(tr("&Browse…"));

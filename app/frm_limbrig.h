@@ -143,7 +143,7 @@ class FrmLimbrig : public QMainWindow {
   exporter::PaletteColorTable m_colors;
   std::unique_ptr<UserDialogs> m_dialogs;
   bool m_created = false;       // a Create has passed its checks, so there is a canvas to save
-  QString m_lastSaveFolder;     // where the next save dialog opens; the working folder until then
+  QString m_lastSaveFolder;     // where the next save dialog opens; see SaveFolder()
   create::LoadRecord m_record;  // the last Create's files and joints
   // What the last Create drew the picture from; sheets and animations draw their cells from it.
   struct Drawn {

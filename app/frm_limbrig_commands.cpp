@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 
@@ -159,7 +160,15 @@ void FrmLimbrig::Picture1_MouseDown(QPointF position) {
 }
 
 QString FrmLimbrig::SaveFolder() const {
-  return m_lastSaveFolder.isEmpty() ? QDir::currentPath() : m_lastSaveFolder;
+  if (!m_lastSaveFolder.isEmpty()) return m_lastSaveFolder;
+#ifdef _WIN32
+  // Windows starts a program from its menu entry or a double-click in the program's own folder,
+  // where the user's pictures do not belong.
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return QDir::toNativeSeparators(pictures.isEmpty() ? QDir::homePath() : pictures);
+#else
+  return QDir::currentPath();
+#endif
 }
 
 void FrmLimbrig::BtnSave_Click() {

@@ -7,7 +7,8 @@ namespace limbrig::app {
 
 std::filesystem::path HostPath(const QString& path) {
 #ifdef _WIN32
-  return std::filesystem::path(path.toStdWString());
+  // With backslashes, as messages about the file quote it.
+  return std::filesystem::path(QDir::toNativeSeparators(path).toStdWString());
 #else
   return std::filesystem::path(QFile::encodeName(path).toStdString());
 #endif

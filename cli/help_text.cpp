@@ -6,6 +6,16 @@
 #include "cli/render_options.h"
 #include "export/picture_formats.h"
 
+// How a Windows path in GAME_FOLDER is found: on Windows its short names are worked out from
+// the folders' own names; elsewhere drive C is the Wine prefix's.
+#ifdef _WIN32
+#define LIMBRIG_GAME_FOLDER_NOTE \
+  "                  (short names such as C:\\Progra~1\\Creatu~1 are matched as well)\n"
+#else
+#define LIMBRIG_GAME_FOLDER_NOTE \
+  "                  (C:\\Progra~1\\Creatu~1 is looked up under the Wine prefix)\n"
+#endif
+
 namespace limbrig::cli {
 
 std::string_view UsageText() {
@@ -34,8 +44,8 @@ constexpr std::string_view kHelpMiddle =
 picture then go to standard error.
 
 GAME_FOLDER       the game's installation folder, as typed into Game Path
-                  (C:\Progra~1\Creatu~1 is looked up under the Wine prefix)
-BREED_OR_MONIKER  a breed digit 0 to 9, the four-character moniker of one creature, or
+)help" LIMBRIG_GAME_FOLDER_NOTE
+    R"help(BREED_OR_MONIKER  a breed digit 0 to 9, the four-character moniker of one creature, or
                   an exported creature's file (a name longer than 4 characters that ends
                   in .exp, any letter case): the creature in the game folder's breeds
                   that its genome names per body region, each part in the pose and at

@@ -4,7 +4,9 @@
 #include "base/path_text.h"
 #include "base/system_error.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dirent.h>
 #include <errno.h>
 #endif
@@ -40,14 +42,64 @@ EntryKind KindOf(const fs::file_status& status) {
 
 #ifdef _WIN32
 
-// The directory iterator gives the names in full, whatever the code page; the kind is asked
-// for only when an entry is looked up.
+namespace {
+
+// The error of a failed listing in the terms the C library's own listing would give, so that
+// callers tell a missing folder or a file from other faults on every system.
+std::error_code ListingError(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+      return std::make_error_code(std::errc::no_such_file_or_directory);
+    case ERROR_DIRECTORY:
+      return std::make_error_code(std::errc::not_a_directory);
+    case ERROR_ACCESS_DENIED:
+      return std::make_error_code(std::errc::permission_denied);
+    default:
+      return {static_cast<int>(code), std::system_category()};
+  }
+}
+
+}  // namespace
+
+// Listed through the system itself rather than the C library's directory functions, which stop
+// at 260 characters: a folder with a longer path is listed wherever Windows allows such paths.
+// The kind is taken from the entry's attributes; a link or other reparse point is looked up
+// when it is needed.
 std::error_code ListFolder(const fs::path& folder,
                            const std::function<void(std::string_view, EntryKind)>& visit) {
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    visit(base::Utf8FromPath(it->path().filename()), EntryKind::kUnknown);
+  std::wstring pattern = folder.native();
+  if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW entry;
+  const HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+                                       FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (find == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    // The root of a drive has no "." or "..", so an empty one has no entry at all.
+    if (code == ERROR_FILE_NOT_FOUND) {
+      const DWORD attributes = GetFileAttributesW(folder.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return {};
+      }
+    }
+    return ListingError(code);
   }
+  std::error_code error;
+  do {
+    const std::wstring_view name = entry.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const DWORD attributes = entry.dwFileAttributes;
+    const EntryKind kind = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? EntryKind::kUnknown
+                           : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? EntryKind::kFolder
+                                                                            : EntryKind::kFile;
+    visit(base::Utf8FromPath(fs::path(std::wstring(name))), kind);
+  } while (FindNextFileW(find, &entry));
+  const DWORD code = GetLastError();
+  if (code != ERROR_NO_MORE_FILES) error = ListingError(code);
+  FindClose(find);
   return error;
 }
 
