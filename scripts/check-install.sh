@@ -48,6 +48,13 @@ for program in limbrig limbrig-render; do
 done
 ok "the installed programs need no library of the build"
 
+for program in limbrig limbrig-render; do
+  if readelf -d "$prefix/bin/$program" | grep -q -E '\((RUNPATH|RPATH)\)'; then
+    fail "$program has a library search path of its own"
+  fi
+done
+ok "the installed programs have no RUNPATH"
+
 [ "$("$prefix/bin/limbrig" --version)" = "Limbrig $version" ] ||
   fail "limbrig --version without a display"
 "$prefix/bin/limbrig" --help | grep -q GAME_FOLDER || fail "limbrig --help without a display"
@@ -71,6 +78,36 @@ appstreamcli validate --no-net "$prefix/share/metainfo/io.github.limbrig.Limbrig
 [ -f "$prefix/share/icons/hicolor/scalable/apps/io.github.limbrig.Limbrig.svg" ] ||
   fail "the icon named after the desktop entry"
 ok "desktop-file-validate and appstreamcli validate"
+
+# An exported creature is recognised by its name and by its first bytes, and opens in the
+# window through the desktop entry: the launcher runs "limbrig FILE". A stand-in for the window
+# on PATH records the command line the desktop gives it.
+mime=$work/mime-data
+mkdir -p "$mime"
+cp -r "$prefix/share/mime" "$prefix/share/applications" "$mime/"
+update-mime-database "$mime/mime"
+update-desktop-database "$mime/applications"
+export_file=$(find "$prefix/share/limbrig/sample-game" -iname '*.exp' | LC_ALL=C sort | head -n 1)
+if [ -n "$export_file" ]; then
+  cp "$export_file" "$work/creature.exp"
+else
+  printf '\377\377\001\000\010\000Creature' >"$work/creature.exp"
+fi
+cp "$work/creature.exp" "$work/creature-renamed.dat"
+type=$(XDG_DATA_DIRS=$mime:/usr/share gio info -a standard::content-type "$work/creature.exp" |
+  sed -n 's/^ *standard::content-type: //p')
+[ "$type" = application/x-creatures-export ] || fail "the type of an .exp file is '$type'"
+type=$(XDG_DATA_DIRS=$mime:/usr/share gio info -a standard::content-type \
+  "$work/creature-renamed.dat" | sed -n 's/^ *standard::content-type: //p')
+[ "$type" = application/x-creatures-export ] || fail "the type of an exported creature by its bytes is '$type'"
+mkdir "$work/stand-in"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s"\n' "$work/launched.txt" >"$work/stand-in/limbrig"
+chmod +x "$work/stand-in/limbrig"
+XDG_DATA_DIRS=$mime:/usr/share PATH=$work/stand-in:$PATH gio open "$work/creature.exp"
+for _ in $(seq 1 50); do [ -s "$work/launched.txt" ] && break; sleep 0.1; done
+[ "$(cat "$work/launched.txt" 2>/dev/null)" = "$work/creature.exp" ] ||
+  fail "opening an .exp ran: $(cat "$work/launched.txt" 2>/dev/null)"
+ok "an exported creature is recognised and opens in the window through the desktop entry"
 
 bash -c "source /usr/share/bash-completion/bash_completion &&
   source '$prefix/share/bash-completion/completions/limbrig-render' &&
