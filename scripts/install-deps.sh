@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Limbrig need, when missing.
 # With "windows", also what scripts/build-windows.sh needs; with "package", what building and
-# checking the Debian package and its desktop files needs; with "wine", what running the Windows
-# build here needs.
+# checking the Debian package and its desktop files needs; with "wine", what running and driving
+# the Windows build here needs.
 set -euo pipefail
 
 packages=(
@@ -12,9 +12,10 @@ packages=(
 )
 for group in "$@"; do
   case "$group" in
-    windows) packages+=(mingw-w64 libz-mingw-w64-dev dpkg-dev debian-archive-keyring zip ninja-build) ;;
-    package) packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db bash-completion) ;;
-    wine) packages+=(wine wine64) ;;
+    windows) packages+=(mingw-w64 libz-mingw-w64-dev dpkg-dev debian-archive-keyring zip ninja-build nsis) ;;
+    package) packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db bash-completion
+      shared-mime-info libglib2.0-bin) ;;
+    wine) packages+=(wine wine64 xdotool imagemagick) ;;
     *) echo "install-deps.sh: unknown group: $group" >&2; exit 2 ;;
   esac
 done
