@@ -285,15 +285,15 @@ JointEditor::JointEditor(QWidget* parent, create::JointEdit& edit, UserDialogs& 
   const auto button = [this](const char* name, const QString& text) {
     auto* b = new QPushButton(text);
     b->setObjectName(QString::fromLatin1(name));
-    // The keys stay with the frame after a click on a button.
+    // The keys stay with the frame after a click on a button; Alt and its letter press it.
     b->setFocusPolicy(Qt::NoFocus);
     return b;
   };
-  m_undo = button("JointEditorUndo", tr("Undo"));
-  m_redo = button("JointEditorRedo", tr("Redo"));
-  m_copy = button("JointEditorCopy", tr("Copy to poses…"));
-  m_revert = button("JointEditorRevert", tr("Revert"));
-  m_save = button("JointEditorSave", tr("Save"));
+  m_undo = button("JointEditorUndo", tr("&Undo"));
+  m_redo = button("JointEditorRedo", tr("&Redo"));
+  m_copy = button("JointEditorCopy", tr("&Copy to poses…"));
+  m_revert = button("JointEditorRevert", tr("Re&vert"));
+  m_save = button("JointEditorSave", tr("&Save"));
   m_undo->setToolTip(tr("Undo the last change (Ctrl+Z)"));
   m_redo->setToolTip(tr("Redo the change undone last (Ctrl+Shift+Z)"));
   m_copy->setToolTip(tr("Give the chosen point's numbers to other poses of this part"));

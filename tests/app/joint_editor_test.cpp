@@ -260,9 +260,11 @@ TEST_F(JointEditorTest, RevertDropsTheChangesAndALineThatCannotBeReadIsNotEdited
   ASSERT_NE(editor, nullptr);
   const QPoint start = m_headStart;
   Key(editor, Qt::Key_Left);
-  QTest::mouseClick(Button(editor, "JointEditorRevert"), Qt::LeftButton);
+  // Alt and the button's letter press it, though the keys stay with the frame; a button pressed
+  // from the keyboard shows itself down for a moment first.
+  QTest::keyClick(editor, Qt::Key_V, Qt::AltModifier);
+  QTRY_VERIFY(!Button(editor, "JointEditorRevert")->isEnabled());
   EXPECT_EQ(Offset(kHead), start);
-  EXPECT_FALSE(Button(editor, "JointEditorRevert")->isEnabled());
 
   // A head file of three lines has no line for pose 8.
   m_game.WriteAttach(kHead, "032", {{6, 10}, {6, 10}, {6, 10}});

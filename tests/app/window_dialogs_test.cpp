@@ -18,6 +18,8 @@
 
 #include "app/creature_picker.h"
 #include "app/export_dialog.h"
+#include "app/joint_editor.h"
+#include "app/joint_editor_dialogs.h"
 #include "app/user_dialogs.h"
 #include "app/warnings_window.h"
 #include "app/zoom_window.h"
@@ -259,10 +261,16 @@ TEST(AccessKeysTest, EachMarkedLetterOfANewWindowReachesOneControl) {
   ZoomWindow zoom(nullptr, colors);
   WarningsWindow warnings(nullptr);
   SaveFileDialog save(nullptr, QString(), SaveFileDialog::Filters::kWithPng);
+  create::JointEdit edit;
+  DialogUserDialogs dialogs;
+  JointEditor jointEditor(nullptr, edit, dialogs, colors);
+  CopyToPosesDialog copy(nullptr, QStringLiteral("the Head's Joint"),
+                         {{0, QStringLiteral("Pose 0")}});
   const std::pair<const char*, const QWidget*> windows[] = {
       {"Export", &exportDialog}, {"Open Creature", &picker},
       {"Zoom", &zoom},           {"Warnings", &warnings},
-      {"Save", &save},
+      {"Save", &save},           {"Joint Editor", &jointEditor},
+      {"Copy to Poses", &copy},
   };
   for (const auto& [name, window] : windows) {
     const QStringList shared = testing::SharedAccessKeys(testing::AccessKeyTexts(*window));
