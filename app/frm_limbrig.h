@@ -101,6 +101,8 @@ class FrmLimbrig : public QMainWindow {
   void OpenSampleGame();
   void OpenCreature();
   void AskExportedCreature();
+  // View > Breeds per Region…: the regions every Create draws from other breeds.
+  void AskRegionBreeds();
   void RememberFolder(const QString& folder);
   void ShowRecentFolders();
 
@@ -150,7 +152,8 @@ class FrmLimbrig : public QMainWindow {
     figure::PartSettings settings;
     create::CreateRequest request;
   } m_drawn;
-  std::vector<std::string> m_warnings;  // the last Create's damaged files
+  std::vector<std::string> m_warnings;         // the last Create's damaged files
+  create::RegionBreedChoice m_regionBreeds{};  // Breeds per Region; none: each region its own
   RecentFolders m_recentFolders;
   QString m_lastExportFolder;
   std::unique_ptr<QSettings> m_settings;                 // none: nothing is remembered
@@ -198,6 +201,7 @@ class FrmLimbrig : public QMainWindow {
   QMenu* MnuFile = nullptr;
   QMenu* MnuRecentFolders = nullptr;
   QAction* MnuWarnings = nullptr;
+  QAction* MnuRegionBreeds = nullptr;
 };
 
 }  // namespace limbrig::app

@@ -97,6 +97,7 @@ create::CreateRequest FrmLimbrig::CurrentRequest() const {
   request.age = CboAge->currentData().toInt();
   request.gamePath = TxtCreaturesPath->text().toStdString();
   request.attachEdits = m_jointEdit.Edits();
+  request.regionBreeds = m_regionBreeds;
   return request;
 }
 

@@ -91,6 +91,8 @@ void FrmLimbrig::BuildMenus() {
   QMenu* view = AddMenu(BarEnd, "MnuView", tr("Vie&w"));
   AddItem(view, "MnuZoom", tr("&Zoom Window"), &FrmLimbrig::ShowZoomWindow);
   MnuWarnings = AddItem(view, "MnuWarnings", tr("&Warnings"), &FrmLimbrig::ShowWarningsWindow);
+  MnuRegionBreeds =
+      AddItem(view, "MnuRegionBreeds", tr("Breeds per &Region…"), &FrmLimbrig::AskRegionBreeds);
   AddItem(view, "MnuJointEditor", tr("&Joint Editor"), &FrmLimbrig::ShowJointEditor,
           QKeySequence(Qt::CTRL | Qt::Key_J));
 

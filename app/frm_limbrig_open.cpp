@@ -11,6 +11,7 @@
 
 #include "app/frm_limbrig.h"
 #include "app/host_path.h"
+#include "app/region_breeds_dialog.h"
 #include "base/sample_game_location.h"
 #include "create/create.h"
 #include "create/exported_load.h"
@@ -99,6 +100,18 @@ void FrmLimbrig::OpenExportedCreature(const QString& file) {
   }
   m_model.PartPose = look.poses;
   ShowPartValues();
+  RunCreate();
+}
+
+void FrmLimbrig::AskRegionBreeds() {
+  const std::optional<create::RegionBreedChoice> choice =
+      m_dialogs->AskRegionBreeds(this, m_regionBreeds);
+  if (!choice) return;
+  m_regionBreeds = *choice;
+  // The item tells which regions take another breed, so a figure never looks mixed unawares.
+  const QString chosen = RegionBreedsText(m_regionBreeds);
+  MnuRegionBreeds->setText(chosen.isEmpty() ? tr("Breeds per &Region…")
+                                            : tr("Breeds per &Region (%1)…").arg(chosen));
   RunCreate();
 }
 

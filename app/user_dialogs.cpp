@@ -7,6 +7,7 @@
 #include "app/creature_picker.h"
 #include "app/export_dialog.h"
 #include "app/joint_editor_dialogs.h"
+#include "app/region_breeds_dialog.h"
 
 namespace limbrig::app {
 
@@ -32,6 +33,11 @@ std::optional<QString> UserDialogs::AskGameFolder(QWidget* /*parent*/, const QSt
 
 std::optional<QString> UserDialogs::AskExportedCreature(QWidget* /*parent*/,
                                                         const QString& /*start*/) {
+  return std::nullopt;
+}
+
+std::optional<create::RegionBreedChoice> UserDialogs::AskRegionBreeds(
+    QWidget* /*parent*/, const create::RegionBreedChoice& /*start*/) {
   return std::nullopt;
 }
 
@@ -112,6 +118,13 @@ std::optional<QString> DialogUserDialogs::AskExportedCreature(QWidget* parent,
       QFileDialog::DontUseNativeDialog);
   if (file.isEmpty()) return std::nullopt;
   return QDir::toNativeSeparators(file);
+}
+
+std::optional<create::RegionBreedChoice> DialogUserDialogs::AskRegionBreeds(
+    QWidget* parent, const create::RegionBreedChoice& start) {
+  RegionBreedsDialog dialog(parent, start);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Chosen();
 }
 
 std::optional<ExportOptions> DialogUserDialogs::AskExport(QWidget* parent,

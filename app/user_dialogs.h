@@ -9,6 +9,7 @@
 #include "app/save_naming.h"
 #include "base/message.h"
 #include "create/inventory.h"
+#include "create/loader.h"
 
 class QWidget;
 
@@ -55,6 +56,11 @@ class UserDialogs {
   // when cancelled.
   virtual std::optional<QString> AskExportedCreature(QWidget* parent, const QString& start);
 
+  // The breed of each body region chosen in Breeds per Region, starting from `start`; nothing
+  // when cancelled.
+  virtual std::optional<create::RegionBreedChoice> AskRegionBreeds(
+      QWidget* parent, const create::RegionBreedChoice& start);
+
   // Save, Discard or Cancel before the joint editor or the window closes with unsaved changes.
   // Without an answer nothing is lost: Cancel.
   virtual UnsavedAnswer AskUnsavedJoints(QWidget* parent, const QString& question);
@@ -79,6 +85,8 @@ class DialogUserDialogs : public UserDialogs {
   std::optional<CreatureChoice> AskCreature(QWidget* parent,
                                             const create::Inventory& inventory) override;
   std::optional<QString> AskExportedCreature(QWidget* parent, const QString& start) override;
+  std::optional<create::RegionBreedChoice> AskRegionBreeds(
+      QWidget* parent, const create::RegionBreedChoice& start) override;
   UnsavedAnswer AskUnsavedJoints(QWidget* parent, const QString& question) override;
   bool AskWriteChangedFiles(QWidget* parent, const QString& question) override;
   std::optional<std::vector<int>> AskCopyToPoses(

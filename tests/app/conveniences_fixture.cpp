@@ -49,6 +49,12 @@ std::optional<QString> FullyScriptedDialogs::AskExportedCreature(QWidget* /*pare
   return Next(exportedAnswers, "exported creature dialog");
 }
 
+std::optional<create::RegionBreedChoice> FullyScriptedDialogs::AskRegionBreeds(
+    QWidget* /*parent*/, const create::RegionBreedChoice& start) {
+  regionStarts.push_back(start);
+  return Next(regionAnswers, "breeds per region dialog");
+}
+
 UnsavedAnswer FullyScriptedDialogs::AskUnsavedJoints(QWidget* /*parent*/, const QString& question) {
   questions.push_back(question);
   return Next(unsavedAnswers, "question about unsaved joints").value_or(UnsavedAnswer::kCancel);

@@ -21,6 +21,8 @@ class FullyScriptedDialogs : public ScriptedDialogs {
   std::optional<CreatureChoice> AskCreature(QWidget* parent,
                                             const create::Inventory& inventory) override;
   std::optional<QString> AskExportedCreature(QWidget* parent, const QString& start) override;
+  std::optional<create::RegionBreedChoice> AskRegionBreeds(
+      QWidget* parent, const create::RegionBreedChoice& start) override;
   UnsavedAnswer AskUnsavedJoints(QWidget* parent, const QString& question) override;
   bool AskWriteChangedFiles(QWidget* parent, const QString& question) override;
   std::optional<std::vector<int>> AskCopyToPoses(
@@ -32,6 +34,8 @@ class FullyScriptedDialogs : public ScriptedDialogs {
   std::deque<std::optional<CreatureChoice>> creatureAnswers;
   std::deque<std::optional<QString>> exportedAnswers;
   std::vector<QString> exportedStarts;  // the folder each exported-creature dialog opened in
+  std::deque<std::optional<create::RegionBreedChoice>> regionAnswers;
+  std::vector<create::RegionBreedChoice> regionStarts;
   std::deque<std::optional<UnsavedAnswer>> unsavedAnswers;
   std::deque<std::optional<bool>> writeChangedAnswers;
   std::deque<std::optional<std::vector<int>>> copyAnswers;

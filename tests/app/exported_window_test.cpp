@@ -42,8 +42,10 @@ class ExportedWindowTest : public ConvenienceTest {
     EXPECT_TRUE(parsed.job.has_value()) << parsed.error;
     cli::RenderJob job = *parsed.job;
     gamefolder::GameFiles files;
-    const create::OpenedExport opened = create::OpenExportedCreature(files, file.toStdString());
-    create::ApplyLook(create::LookOf(*opened.creature), job.chosen, job.request, job.parts);
+    if (create::NamesExportedCreature(file.toStdString())) {
+      const create::OpenedExport opened = create::OpenExportedCreature(files, file.toStdString());
+      create::ApplyLook(create::LookOf(*opened.creature), job.chosen, job.request, job.parts);
+    }
     figure::FigureModel model;
     model.Settings() = job.parts;
     create::RunCreate(model, files, job.request);
@@ -149,6 +151,27 @@ TEST_F(ExportedWindowTest, WarningsListWhatTheReaderMet) {
   Open(QString::fromStdString(file.string()));
   EXPECT_TRUE(m_dialogs->messages.empty());
   EXPECT_EQ(Find<QAction>("MnuWarnings")->text(), "&Warnings (1)");
+}
+
+TEST_F(ExportedWindowTest, BreedsPerRegionDrawRegionsFromOtherBreeds) {
+  ReplaceText("TxtFilename", "2");
+  m_scripted->regionAnswers.push_back(create::RegionBreedChoice{'\0', '0', '\0', '1', '\0'});
+  Find<QAction>("MnuRegionBreeds")->trigger();
+  EXPECT_EQ(Find<QAction>("MnuRegionBreeds")->text(), "Breeds per &Region (head 0, arms 1)…");
+  ExpectPictureOf(Rendered({"--breeds", "head=0,arms=1"}, "2"));
+  // The next dialog starts from that choice; a cancelled one changes nothing.
+  m_scripted->regionAnswers.push_back(std::nullopt);
+  Find<QAction>("MnuRegionBreeds")->trigger();
+  ASSERT_EQ(m_scripted->regionStarts.size(), 2u);
+  EXPECT_EQ(m_scripted->regionStarts[1], (create::RegionBreedChoice{'\0', '0', '\0', '1', '\0'}));
+  // On an exported creature, a head of another breed than its genome's.
+  Open(Bess());
+  ExpectPictureOf(Rendered({"--breeds", "head=0,arms=1"}, Bess()));
+  // Every region its own again.
+  m_scripted->regionAnswers.push_back(create::RegionBreedChoice{});
+  Find<QAction>("MnuRegionBreeds")->trigger();
+  EXPECT_EQ(Find<QAction>("MnuRegionBreeds")->text(), "Breeds per &Region…");
+  ExpectPictureOf(Rendered({}, Bess()));
 }
 
 }  // namespace
