@@ -100,7 +100,8 @@ int ReportOutcome(const RenderOutcome& outcome, const std::string& prefix, std::
     }
   }
   if (outcome.nothingDrawn) {
-    err << prefix << "nothing was drawn, so --strict wrote no file\n";
+    err << prefix << (outcome.emptyCells.empty() ? "nothing was drawn" : outcome.emptyCells)
+        << ", so --strict wrote no file\n";
     return kNothingDrawnStatus;
   }
   return 0;

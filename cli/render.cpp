@@ -41,6 +41,22 @@ std::vector<std::string> CellLines(const pictures::EncodedCells& cells, bool fra
   return lines;
 }
 
+// "2 of 5 cells drew nothing (cell 0: age 0 (baby), cell 1: age 1 (child))", or "frames" for
+// the frames of an animation or a sprite file; empty when there are no cells.
+std::string EmptyCells(const std::vector<pictures::SheetCell>& cells, bool frames) {
+  const std::string word = frames ? "frame" : "cell";
+  std::string list;
+  int empty = 0;
+  for (const pictures::SheetCell& cell : cells) {
+    if (cell.figureWidth > 0 && cell.figureHeight > 0) continue;
+    list +=
+        (empty++ == 0 ? "" : ", ") + word + " " + std::to_string(cell.number) + ": " + cell.caption;
+  }
+  if (empty == 0) return {};
+  return std::to_string(empty) + " of " + std::to_string(cells.size()) + " " + word + "s drew " +
+         "nothing (" + list + ")";
+}
+
 }  // namespace
 
 Renderer::Renderer(std::ostream& standardOutput) : m_standardOutput(standardOutput) {}
@@ -132,6 +148,7 @@ Renderer::Encoded Renderer::Cells(const RenderJob& job, RenderOutcome& outcome) 
   outcome.sizeLabel = create::SizeLabel(encoded.width, encoded.height);
   outcome.cellLines = CellLines(encoded, encoded.frames);
   outcome.nothingDrawn = job.strict && encoded.anyCellEmpty;
+  if (outcome.nothingDrawn) outcome.emptyCells = EmptyCells(encoded.cells, encoded.frames);
   return Finished(std::move(encoded));
 }
 

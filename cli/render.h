@@ -22,7 +22,10 @@ struct RenderOutcome {
   std::string explanation;             // with --explain: text after the size line, or JSON
   bool explanationIsJson = false;      // the JSON document stands in place of the size line
   bool nothingDrawn = false;           // --strict met an empty picture or cell: nothing written
-  bool toStandardOutput = false;       // the file went to standard output, so text goes elsewhere
+  // Which cells or frames drew nothing, "2 of 5 cells drew nothing (cell 0: age 0 (baby), cell
+  // 1: age 1 (child))"; empty for a single figure or when there are no cells at all.
+  std::string emptyCells;
+  bool toStandardOutput = false;  // the file went to standard output, so text goes elsewhere
   // Both for printing: control bytes of the names in them are shown as \xNN.
   // Damaged game files the load went past, and what the file written lacks.
   std::vector<std::string> warnings;

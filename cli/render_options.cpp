@@ -321,7 +321,8 @@ constexpr RenderOption kRenderOptions[] = {
      "  limbrig-render --format gif GAME 2 - > norn.gif"},
     {"--strict", "", "", OptionGroup::kPicture, SetStrict,
      "when nothing is drawn (\"(No image)\"), or a cell of a sheet or a frame\n"
-     "of an animation draws nothing, write no file and exit with 3\n"
+     "of an animation draws nothing, write no file, name the cells that\n"
+     "drew nothing and exit with 3\n"
      "  limbrig-render --strict GAME 7 maybe.png || echo \"nothing drawn\""},
     {"--sheet", "", "KIND", OptionGroup::kPicture, SetCells,
      "several figures side by side in one picture, each drawn as its own\n"

@@ -403,18 +403,34 @@ TEST_F(PictureCli, StrictWritesNothingAndExitsWithThreeWhenNothingIsDrawn) {
     Args args;
     int exitCode;
     std::optional<std::string> out;
+    std::string drewNothing;  // before ", so --strict wrote no file"
   };
   const std::string none = Output("none.png").string();
+  // A sheet or animation names the cells that drew nothing, not the ones drawn.
+  const std::string young =
+      "(cell 0: age 0 (baby), cell 1: age 1 (child), cell 2: age 2 (adolescent))";
   const std::vector<Case> cases = {
-      {{"--strict", empty.GamePath(), "2", none}, 3, "(No image)\n"},
-      {{"--strict", "--format", "gif", empty.GamePath(), "2", "-"}, 3, ""},
-      {{"--strict", "--sheet", "ages", adults.GamePath(), "2", none}, 3, {}},
+      {{"--strict", empty.GamePath(), "2", none}, 3, "(No image)\n", "nothing was drawn"},
+      // With the file on standard output, the size line goes to standard error.
+      {{"--strict", "--format", "gif", empty.GamePath(), "2", "-"},
+       3,
+       "",
+       "(No image)\nnothing was drawn"},
+      {{"--strict", "--sheet", "ages", adults.GamePath(), "2", none},
+       3,
+       {},
+       "3 of 5 cells drew nothing " + young},
       {{"--strict", "--animate", "ages", adults.GamePath(), "2", Output("none.gif").string()},
        3,
-       {}},
-      {{"--strict", "--sheet", "breeds", empty.GamePath(), "2", none}, 3, "(No image)\n"},
-      {{empty.GamePath(), "2", Output("empty.png").string()}, 0, "(No image)\n"},
-      {{"--sheet", "ages", adults.GamePath(), "2", Output("some.png").string()}, 0, {}},
+       {},
+       "3 of 5 frames drew nothing (frame 0: age 0 (baby), frame 1: age 1 (child), frame 2: age 2 "
+       "(adolescent))"},
+      {{"--strict", "--sheet", "breeds", empty.GamePath(), "2", none},
+       3,
+       "(No image)\n",
+       "nothing was drawn"},
+      {{empty.GamePath(), "2", Output("empty.png").string()}, 0, "(No image)\n", ""},
+      {{"--sheet", "ages", adults.GamePath(), "2", Output("some.png").string()}, 0, {}, ""},
   };
   for (const Case& c : cases) {
     const RunResult run = RunRender(c.args);
@@ -423,7 +439,7 @@ TEST_F(PictureCli, StrictWritesNothingAndExitsWithThreeWhenNothingIsDrawn) {
       EXPECT_EQ(run.out, *c.out) << c.args[1];
     }
     if (c.exitCode == 3) {
-      EXPECT_NE(run.err.find("nothing was drawn"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err, c.drewNothing + ", so --strict wrote no file\n");
     }
   }
   EXPECT_FALSE(fs::exists(Output("none.png")));
