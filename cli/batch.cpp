@@ -80,7 +80,12 @@ int ReportOutcome(const RenderOutcome& outcome, const std::string& prefix, std::
     err << prefix << "warning: " << warning << '\n';
   }
   if (!outcome.ok) {
-    err << prefix << outcome.error << '\n';
+    // A message of several lines carries the prefix on each.
+    for (std::size_t start = 0; start <= outcome.error.size();) {
+      const std::size_t end = std::min(outcome.error.find('\n', start), outcome.error.size());
+      err << prefix << std::string_view(outcome.error).substr(start, end - start) << '\n';
+      start = end + 1;
+    }
     return 1;
   }
   // With the file on standard output, the lines about it go to standard error. In a batch

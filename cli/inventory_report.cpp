@@ -92,7 +92,7 @@ Json ExportJson(const create::InventoryExport& entry) {
   }
   Json breeds = Json::object();
   for (std::size_t region = 1; region < kRegionNames.size(); ++region) {
-    breeds[std::string(kRegionNames[region])] = std::string(1, entry.regionBreeds[region]);
+    breeds[std::string(kRegionNames[region])] = entry.regionBreeds[region] - '0';
   }
   return {{"file", base::Utf8FromPath(entry.path.lexically_normal())},
           {"name", entry.name},
@@ -142,7 +142,7 @@ Json CreatureJson(const InventoryCreature& creature) {
   if (creature.genome) {
     breeds = Json::object();
     for (std::size_t region = 1; region < kRegionNames.size(); ++region) {
-      breeds[std::string(kRegionNames[region])] = std::string(1, creature.regionBreeds[region]);
+      breeds[std::string(kRegionNames[region])] = creature.regionBreeds[region] - '0';
     }
   }
   return {{"moniker", creature.moniker},
@@ -155,9 +155,13 @@ Json CreatureJson(const InventoryCreature& creature) {
 
 std::string InventoryText(const create::Inventory& inventory, std::string_view gamePath) {
   // The text is for a terminal, so names from disk show their control bytes visibly.
-  std::string text = "Game folder: " + TerminalText(gamePath) +
-                     "\nBody data: " + TerminalText(inventory.bodyDataDir) +
-                     "\n\nBreeds: " + std::to_string(inventory.breeds.size()) + '\n';
+  std::string text =
+      "Game folder: " + TerminalText(gamePath) +
+      "\nBody data: " + TerminalText(inventory.bodyDataDir) + " (" +
+      (inventory.bodyDataFolder
+           ? TerminalText(base::Utf8FromPath(inventory.bodyDataFolder->lexically_normal()))
+           : std::string("no such folder")) +
+      ")" + "\n\nBreeds: " + std::to_string(inventory.breeds.size()) + '\n';
   for (const InventoryBreed& breed : inventory.breeds) text += BreedText(breed);
   text += "\nCreatures: " + std::to_string(inventory.creatures.size()) + '\n';
   for (const InventoryCreature& creature : inventory.creatures) text += CreatureText(creature);
@@ -178,6 +182,7 @@ std::string InventoryJson(const create::Inventory& inventory, std::string_view g
     exports.push_back(ExportJson(entry));
   const Json document = {{"gameFolder", gamePath},
                          {"bodyDataDir", inventory.bodyDataDir},
+                         {"bodyDataFolder", PathJson(inventory.bodyDataFolder)},
                          {"breeds", std::move(breeds)},
                          {"creatures", std::move(creatures)},
                          {"exportedCreatures", std::move(exports)},

@@ -54,7 +54,7 @@ int RunList(const ListCommand& command, std::ostream& out, std::ostream& err) {
   gamefolder::GameFiles files;
   const create::Inventory inventory = create::TakeInventory(files, command.gamePath);
   if (inventory.message) {
-    err << TerminalText(inventory.message->title + ": " + inventory.message->text) << '\n';
+    err << TerminalLines(inventory.message->title + ": " + inventory.message->text) << '\n';
     return 1;
   }
   for (const std::string& warning : inventory.warnings) {

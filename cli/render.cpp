@@ -66,7 +66,7 @@ Renderer::Renderer() : Renderer(std::cout) {}
 RenderOutcome Renderer::Render(const RenderJob& job) {
   RenderOutcome outcome = Draw(job);
   // Messages name the game folder's files and are printed on a terminal.
-  outcome.error = TerminalText(outcome.error);
+  outcome.error = TerminalLines(outcome.error);
   for (std::string& warning : outcome.warnings) warning = TerminalText(warning);
   return outcome;
 }

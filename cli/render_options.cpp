@@ -383,7 +383,9 @@ constexpr RenderOption kRenderOptions[] = {
      "drawn), each part without files of its own with the files the\n"
      "fallback search takes; then every creature by moniker with its sprite\n"
      "file, its genome and the genome's breed of head, body, arms and legs.\n"
-     "With --json, the same as one indented JSON document.\n"
+     "The body-data folder shows as the game names it and as the folder it\n"
+     "resolved to; what the game folder lacks is a warning. With --json,\n"
+     "the same as one indented JSON document.\n"
      "  limbrig-render --list 'C:\\Progra~1\\Creatu~1'\n"
      "  limbrig-render --list GAME --json > inventory.json"},
     {"--batch", "", "FILE", OptionGroup::kOwnCommand, nullptr,

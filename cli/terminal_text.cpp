@@ -85,4 +85,15 @@ std::string TerminalText(std::string_view text) {
   return shown;
 }
 
+std::string TerminalLines(std::string_view text) {
+  std::string lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    lines += TerminalText(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return lines;
+    lines += '\n';
+    start = end + 1;
+  }
+}
+
 }  // namespace limbrig::cli

@@ -13,4 +13,7 @@ namespace limbrig::cli {
 // other UTF-8 and backslashes of Windows paths included, stays as it is.
 std::string TerminalText(std::string_view text);
 
+// The same for a message of several lines: each line made safe, the line ends kept.
+std::string TerminalLines(std::string_view text);
+
 }  // namespace limbrig::cli

@@ -1,5 +1,8 @@
 #include "create/file_names.h"
 
+#include "base/message.h"
+#include "base/path_text.h"
+
 namespace limbrig::create {
 
 namespace {
@@ -49,11 +52,42 @@ std::string GenomeFileName(std::string_view P, std::string_view moniker) {
 std::optional<base::Message> CheckGamePath(figure::FigureModel& model, gamefolder::GameFiles& files,
                                            std::string_view gamePath) {
   if (!files.Exists(gamePath, gamefolder::Want::kAnything)) {
-    return base::Message{"The Creatures path you have entered is incorrect.",
-                         "Creatures not found.", base::MessageKind::kStop};
+    // The classic message, then what was looked for: the path as typed and, for a drive
+    // letter, where under the Wine prefix it led.
+    std::string text = "The Creatures path you have entered is incorrect.\nNothing was found at " +
+                       base::NameForMessage(gamePath);
+    if (const auto wine = files.WineLocation(gamePath)) {
+      text += " (looked for under the Wine prefix as " +
+              base::NameForMessage(base::Utf8FromPath(*wine)) + ")";
+    }
+    return base::Message{text + ".", "Creatures not found.", base::MessageKind::kStop};
   }
   model.BodyDataDir = BodyDataDirOf(files, gamePath);
   return std::nullopt;
+}
+
+std::vector<std::string> GameFolderWarnings(gamefolder::GameFiles& files, std::string_view gamePath,
+                                            std::string_view bodyDataDir) {
+  const std::string folder = "the game folder " + base::NameForMessage(gamePath);
+  if (!files.Exists(gamePath, gamefolder::Want::kFolder)) {
+    return {folder + " is a file, not a folder, so no part can be found"};
+  }
+  const std::string game(gamePath);
+  // A folder that is there but cannot be listed has a warning of its own.
+  const bool bodyData = files.Exists(Join({game, bodyDataDir}), gamefolder::Want::kEntry);
+  const bool images = files.Exists(game + "\\Images", gamefolder::Want::kEntry);
+  if (!bodyData && !images) {
+    return {folder +
+            " holds neither a body-data folder (Body Data or Bodydata) nor an Images folder, so "
+            "no part can be found"};
+  }
+  if (!bodyData) {
+    return {folder +
+            " holds no body-data folder (Body Data or Bodydata), so no attachment file can be "
+            "found"};
+  }
+  if (!images) return {folder + " holds no Images folder, so no sprite file can be found"};
+  return {};
 }
 
 std::string BodyDataDirOf(gamefolder::GameFiles& files, std::string_view gamePath) {

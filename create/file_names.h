@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/message.h"
 #include "figure/model.h"
@@ -23,6 +24,12 @@ std::string GenomeFileName(std::string_view P, std::string_view moniker);
 // nothing; otherwise returns the message to show and changes nothing.
 std::optional<base::Message> CheckGamePath(figure::FigureModel& model, gamefolder::GameFiles& files,
                                            std::string_view gamePath);
+
+// What a game folder that CheckGamePath accepted lacks for any part to be found, as warnings:
+// a file where the folder should be, or no body-data or Images folder in it. Empty for a game
+// folder that holds both.
+std::vector<std::string> GameFolderWarnings(gamefolder::GameFiles& files, std::string_view gamePath,
+                                            std::string_view bodyDataDir);
 
 // A candidate that was found: its breed code and where its file lies on the host.
 struct BreedFile {

@@ -265,6 +265,9 @@ Inventory TakeInventory(gamefolder::GameFiles& files, std::string_view gamePath)
   inventory.message = CheckGamePath(scratch, files, gamePath);
   if (inventory.message) return inventory;
   inventory.bodyDataDir = scratch.BodyDataDir;
+  inventory.bodyDataFolder =
+      files.Find(std::string(gamePath) + inventory.bodyDataDir, gamefolder::Want::kFolder);
+  inventory.warnings = GameFolderWarnings(files, gamePath, inventory.bodyDataDir);
 
   const std::string game(gamePath);
   const std::vector<std::string> bodyDataNames = FileNamesIn(

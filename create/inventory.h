@@ -81,12 +81,15 @@ inline constexpr int kExportSearchDepth = 6;
 inline constexpr int kExportSearchFolders = 4096;
 
 struct Inventory {
-  std::optional<base::Message> message;      // the game folder is wrong: nothing else is set
-  std::string bodyDataDir;                   // "\Bodyda~1" or "\Bodydata"
+  std::optional<base::Message> message;  // the game folder is wrong: nothing else is set
+  std::string bodyDataDir;               // "\Bodyda~1" or "\Bodydata"
+  // The folder on the host that bodyDataDir leads to; nothing when there is none.
+  std::optional<std::filesystem::path> bodyDataFolder;
   std::vector<InventoryBreed> breeds;        // in order of their codes
   std::vector<InventoryCreature> creatures;  // in order of their monikers, letter case aside
   std::vector<InventoryExport> exports;      // in order of their names
-  std::vector<std::string> warnings;         // folders that exist but could not be listed
+  // What the game folder lacks (GameFolderWarnings), folders that exist but could not be listed
+  std::vector<std::string> warnings;
 };
 
 // Lists what the game folder `gamePath` (as typed into Game Path) holds, with the same file

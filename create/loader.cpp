@@ -76,8 +76,13 @@ class LoadRun {
 
   bool CheckPath() {
     m_report.message = CheckGamePath(m_model, m_files, m_gamePath);
-    if (!m_report.message) m_report.record.bodyDataDir = m_model.BodyDataDir;
-    return !m_report.message;
+    if (m_report.message) return false;
+    m_report.record.bodyDataDir = m_model.BodyDataDir;
+    // The classic Create goes on with a folder that holds nothing to draw; the user learns why.
+    for (std::string& warning : GameFolderWarnings(m_files, m_gamePath, m_model.BodyDataDir)) {
+      m_report.warnings.push_back(std::move(warning));
+    }
+    return true;
   }
 
   std::optional<fs::path> FindCreatureFile(const std::string& name) {
@@ -279,7 +284,7 @@ LoadReport LoadExported(figure::FigureModel& model, gamefolder::GameFiles& files
   LoadRun run(model, files, gamePath, edits);
   if (!run.CheckPath()) return run.report();
   OpenedExport opened = OpenExportedCreature(files, exportName);
-  run.report().warnings = std::move(opened.warnings);
+  for (std::string& warning : opened.warnings) run.report().warnings.push_back(std::move(warning));
   if (!opened.creature) {
     run.report().message = std::move(opened.message);
     return run.report();

@@ -102,15 +102,42 @@ std::optional<fs::path> GameFiles::Find(std::string_view gameName, Want want) {
   std::optional<Located> found = Locate(gameName);
   if (!found) return std::nullopt;
   EntryKind kind = found->kind;
+  if (want == Want::kEntry) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(found->path, error))) return std::nullopt;
+    return std::move(found->path);
+  }
   if (kind == EntryKind::kUnknown) {
     // A link, or a listing that did not say: the kind of what the name finally leads to.
     std::error_code error;
     const fs::file_status status = fs::status(found->path, error);
     if (error || !fs::exists(status)) return std::nullopt;
-    kind = fs::is_regular_file(status) ? EntryKind::kFile : EntryKind::kOther;
+    kind = fs::is_regular_file(status) ? EntryKind::kFile
+           : fs::is_directory(status)  ? EntryKind::kFolder
+                                       : EntryKind::kOther;
   }
   if (want == Want::kRegularFile && kind != EntryKind::kFile) return std::nullopt;
+  if (want == Want::kFolder && kind != EntryKind::kFolder) return std::nullopt;
   return std::move(found->path);
+}
+
+std::optional<fs::path> GameFiles::WineLocation(std::string_view gameName) const {
+#ifdef _WIN32
+  (void)gameName;
+  return std::nullopt;
+#else
+  if (!HasDriveLetter(gameName) || (gameName.size() > 2 && !IsSeparator(gameName[2]))) {
+    return std::nullopt;
+  }
+  const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(gameName[0])));
+  fs::path location = m_dosDevices / std::string{letter, ':'};
+  for (std::size_t start = 2; start < gameName.size();) {
+    const std::size_t end = std::min(gameName.find_first_of(kSeparators, start), gameName.size());
+    if (end > start) location /= base::PathFromUtf8(gameName.substr(start, end - start));
+    start = end + 1;
+  }
+  return location;
+#endif
 }
 
 // The folders of a name are taken piece by piece, each one resolved once per pass; the last

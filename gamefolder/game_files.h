@@ -17,6 +17,8 @@ namespace limbrig::gamefolder {
 enum class Want {
   kAnything,     // a folder or a file
   kRegularFile,  // an ordinary file only
+  kFolder,       // a folder only
+  kEntry,        // any entry of that name, also a link that leads nowhere
 };
 
 // Finds the game's files, named as the game names them ("C:\Progra~1\Creatu~1\Images\B032.spr"),
@@ -43,6 +45,11 @@ class GameFiles {
   // Where a drive letter such as "C:" leads on Linux; by default $WINEPREFIX/dosdevices, or
   // ~/.wine/dosdevices when WINEPREFIX is unset.
   void SetDosDevices(std::filesystem::path folder) { m_dosDevices = std::move(folder); }
+
+  // Where a name that starts with a drive letter is looked for under the Wine prefix: the
+  // drive's folder with the rest of the name as written, "C:\Progra~1\Creatu~1" as
+  // ~/.wine/dosdevices/c:/Progra~1/Creatu~1. Nothing for any other name, and on Windows.
+  std::optional<std::filesystem::path> WineLocation(std::string_view gameName) const;
 
   // The folders that exist but could not be listed (permission denied, an I/O error) since the
   // last call, one line each naming the folder and the reason.

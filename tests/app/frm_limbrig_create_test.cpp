@@ -40,8 +40,12 @@ void SetPose(WindowTest& test, int part, const char* pose) {
   test.ReplaceText("TxtPose", pose);
 }
 
-const base::Message kPathMessage =
-    StopMessage("The Creatures path you have entered is incorrect.", "Creatures not found.");
+// The wrong game folder's message: the classic text, then the path as typed.
+base::Message PathMessage(const testsupport::TempFolder& temp) {
+  return StopMessage("The Creatures path you have entered is incorrect.\nNothing was found at " +
+                         MissingGamePath(temp).toStdString() + ".",
+                     "Creatures not found.");
+}
 const base::Message kLengthMessage = StopMessage(
     "The breed number must be exactly 1 character long; if you use a creature's "
     "moniker, it must be 4 characters long.",
@@ -90,7 +94,7 @@ TEST_F(CreateMessageTest, ShowsEachCheckAndLoaderMessage) {
        kMonikerMessage, false},
       {"wrong game folder",
        [](WindowTest& t) { t.ReplaceText("TxtCreaturesPath", MissingGamePath(t.m_temp)); },
-       kPathMessage, true},
+       PathMessage(m_temp), true},
       {"moniker without sprites", [](WindowTest& t) { t.ReplaceText("TxtFilename", "ab1Z"); },
        StopMessage("The Norn with the moniker you specified does not have any sprites. If you "
                    "have not yet hatched this Norn, please hatch it and try again.",
@@ -156,7 +160,7 @@ TEST_F(CreateTest, FoldsTheBodyAdjustmentRefillsThenShowsTheMessageThenThePictur
   MarkSizeLabel();
   Click("BtnCreate");
 
-  ASSERT_EQ(MessageTexts(), std::vector<std::string>{kPathMessage.text});
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{PathMessage(m_temp).text});
   EXPECT_EQ(xadjAtMessage, "0");  // refilled before the message
   EXPECT_EQ(sizeAtMessage, "(size label not written)");
   EXPECT_FALSE(saveEnabledAtMessage);

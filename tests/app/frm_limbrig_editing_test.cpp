@@ -109,10 +109,13 @@ TEST_F(EditingTest, TypingAnInvalidPoseReportsItOnceItIsComplete) {
   SetUpdate(true);
   SelectPart(figure::kLeftArm);
   TypeInto("TxtPose", "12");
+  const std::string wrongFolder =
+      "The Creatures path you have entered is incorrect.\nNothing was found at " +
+      MissingGamePath(m_temp).toStdString() + ".";
   EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
-                                "The Creatures path you have entered is incorrect.",  // ""
-                                "The Creatures path you have entered is incorrect.",  // "1"
-                                "Left arm pose number is invalid.",                   // "12"
+                                wrongFolder,                         // ""
+                                wrongFolder,                         // "1"
+                                "Left arm pose number is invalid.",  // "12"
                             }));
   EXPECT_EQ(Model().PartPose[figure::kLeftArm], 12);
 }

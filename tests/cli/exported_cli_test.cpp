@@ -264,7 +264,7 @@ TEST_F(ExportedCli, ListNamesTheExportedCreatures) {
   EXPECT_EQ(exports[1]["name"], "Pip.exp");
   EXPECT_EQ(exports[1]["moniker"], "PIP1");
   EXPECT_EQ(exports[1]["ageName"], "Baby");
-  EXPECT_EQ(exports[0]["breeds"]["legs"], "2");
+  EXPECT_EQ(exports[0]["breeds"]["legs"], 2);
 }
 
 }  // namespace

@@ -32,12 +32,12 @@ std::vector<std::string> GeneratedCodes() {
 
 struct GeneratedCreature {
   std::string moniker;
-  std::map<std::string, std::string> breeds;
+  std::map<std::string, int> breeds;
 };
 const std::vector<GeneratedCreature> kGeneratedCreatures = {
-    {"ABCD", {{"head", "1"}, {"body", "0"}, {"arms", "1"}, {"legs", "2"}}},
-    {"GR3N", {{"head", "0"}, {"body", "2"}, {"arms", "0"}, {"legs", "1"}}},
-    {"KT5W", {{"head", "2"}, {"body", "1"}, {"arms", "2"}, {"legs", "0"}}},
+    {"ABCD", {{"head", 1}, {"body", 0}, {"arms", 1}, {"legs", 2}}},
+    {"GR3N", {{"head", 0}, {"body", 2}, {"arms", 0}, {"legs", 1}}},
+    {"KT5W", {{"head", 2}, {"body", 1}, {"arms", 2}, {"legs", 0}}},
 };
 
 Json ListJson(const std::string& game, const RunOptions& options = {}) {
@@ -65,7 +65,9 @@ const Json& BreedOf(const Json& list, const std::string& code) {
 TEST(ListCli, TheSampleGameHoldsWhatItsGeneratorWrote) {
   const Json list = ListJson(SampleGame().string());
   EXPECT_EQ(list["gameFolder"], SampleGame().string());
+  // The body-data folder as the game names it and the folder that name resolved to.
   EXPECT_EQ(list["bodyDataDir"], "\\Bodyda~1");
+  EXPECT_EQ(list["bodyDataFolder"], (SampleGame() / "Body Data").string());
   EXPECT_EQ(CodesOf(list), GeneratedCodes());
   for (const Json& breed : list["breeds"]) {
     SCOPED_TRACE(breed["code"].get<std::string>());
@@ -92,8 +94,11 @@ TEST(ListCli, TheSampleGameHoldsWhatItsGeneratorWrote) {
               (SampleGame() / "Images" / (expected.moniker + ".spr")).string());
     EXPECT_EQ(creature["genome"],
               (SampleGame() / "Genetics" / (expected.moniker + ".gen")).string());
+    // A breed is a number wherever it stands: in a breed code's entry and a creature's regions.
     EXPECT_EQ(creature["breeds"], Json(expected.breeds));
+    EXPECT_TRUE(creature["breeds"]["head"].is_number_integer());
   }
+  EXPECT_TRUE(grendel["breed"].is_number_integer());
 }
 
 class ListCliCopy : public ::testing::Test {
@@ -245,6 +250,10 @@ TEST(ListCli, MisuseAndAWrongFolderAreReported) {
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstErrorLine);
     EXPECT_EQ(run.out, "");
   }
+  // The wrong folder's second line names the path as typed.
+  EXPECT_EQ(RunRender({"--list", "/no/such/folder"}).err,
+            "Creatures not found.: The Creatures path you have entered is incorrect.\nNothing was "
+            "found at /no/such/folder.\n");
 }
 
 }  // namespace

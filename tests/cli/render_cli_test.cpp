@@ -160,6 +160,42 @@ TEST_F(RenderCli, EmptyCanvasStillWritesItsFile) {
   EXPECT_TRUE(DecodePng(ReadBytes(Output("empty.png"))).ok);
 }
 
+// A game folder that Create accepts but that holds nothing to draw keeps the classic "(No
+// image)" and exit status; a warning names what is missing, and --list says it too.
+TEST_F(RenderCli, AGameFolderWithNothingToDrawSaysWhatIsMissing) {
+  const fs::path file = m_temp.path() / "a file";
+  testsupport::WriteText(file, "not a folder");
+  const fs::path bare = m_temp.path() / "Bare";
+  fs::create_directories(bare);
+  const fs::path imagesOnly = m_temp.path() / "Images only";
+  fs::create_directories(imagesOnly / "Images");
+  struct Case {
+    fs::path game;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {file, "is a file, not a folder, so no part can be found"},
+      {bare,
+       "holds neither a body-data folder (Body Data or Bodydata) nor an Images folder, so no "
+       "part can be found"},
+      {imagesOnly,
+       "holds no body-data folder (Body Data or Bodydata), so no attachment file can be found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game.filename().string());
+    const std::string warning = "warning: the game folder " + c.game.string() + " " + c.warning;
+    const RunResult run = RunRender({c.game.string(), "2", Output("nothing.png").string()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "(No image)\n");
+    EXPECT_EQ(run.err, warning + "\n");
+    const RunResult list = RunRender({"--list", c.game.string()});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.err, warning + "\n");
+    EXPECT_EQ(list.out.substr(0, list.out.find("\n\n")),
+              "Game folder: " + c.game.string() + "\nBody data: \\Bodydata (no such folder)");
+  }
+}
+
 // A figure whose only drawn part is 0 pixels wide and 13 high has a 0 x 13 canvas: its bitmap
 // and sprite file carry those sizes, as the window's Save writes them, scaled with the picture.
 TEST_F(RenderCli, AnEmptyCanvasKeepsItsOwnSizesInBitmapAndSpriteHeaders) {
@@ -320,7 +356,10 @@ TEST_F(RenderCli, CreateMessagesPrintTitleAndTextAndKeepTheOutput) {
   const RunResult run =
       RunRender({(m_temp.path() / "nowhere").string(), "2", Output("new.bmp").string()});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "Creatures not found.: The Creatures path you have entered is incorrect.\n");
+  EXPECT_EQ(run.err,
+            "Creatures not found.: The Creatures path you have entered is incorrect.\nNothing was "
+            "found at " +
+                (m_temp.path() / "nowhere").string() + ".\n");
   EXPECT_FALSE(fs::exists(Output("new.bmp")));
 }
 

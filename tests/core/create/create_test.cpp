@@ -292,7 +292,9 @@ TEST_F(RunCreateTest, WrongGameFolderShowsTheLoadersMessageAndStillLabelsThePict
   const CreateResult result = Create();
   EXPECT_TRUE(result.checksPassed);
   ASSERT_TRUE(result.message);
-  EXPECT_EQ(result.message->text, "The Creatures path you have entered is incorrect.");
+  EXPECT_EQ(result.message->text,
+            "The Creatures path you have entered is incorrect.\nNothing was found at " +
+                m_request.gamePath + ".");
   EXPECT_EQ(result.message->title, "Creatures not found.");
   EXPECT_EQ(result.sizeLabel, "(No image)");
 }

@@ -50,14 +50,28 @@ class CheckGamePathTest : public testing::Test {
   figure::FigureModel m_model;
 };
 
-TEST_F(CheckGamePathTest, MissingPathGivesTheMessageAndChangesNothing) {
+// The classic message, then a line with the path as typed and, for a drive letter, where under
+// the Wine prefix it was looked for.
+TEST_F(CheckGamePathTest, MissingPathGivesTheMessageWithThePathAndChangesNothing) {
   m_model.BodyDataDir = "\\Bodydata";
   const auto message = Check(Root().string());
   ASSERT_TRUE(message);
-  EXPECT_EQ(message->text, "The Creatures path you have entered is incorrect.");
+  EXPECT_EQ(message->text,
+            "The Creatures path you have entered is incorrect.\nNothing was found at " +
+                Root().string() + ".");
   EXPECT_EQ(message->title, "Creatures not found.");
   EXPECT_EQ(message->kind, base::MessageKind::kStop);
   EXPECT_EQ(m_model.BodyDataDir, "\\Bodydata");
+#ifndef _WIN32
+  m_files.SetDosDevices(m_temp.path() / "dosdevices");
+  fs::create_directories(m_temp.path() / "dosdevices" / "c:");
+  const auto onDrive = Check("C:\\Progra~1\\No Game\\");
+  ASSERT_TRUE(onDrive);
+  EXPECT_EQ(onDrive->text,
+            "The Creatures path you have entered is incorrect.\nNothing was found at "
+            "C:\\Progra~1\\No Game\\ (looked for under the Wine prefix as " +
+                (m_temp.path() / "dosdevices" / "c:" / "Progra~1" / "No Game").string() + ").");
+#endif
 }
 
 TEST_F(CheckGamePathTest, ChoosesTheBodyDataFolder) {
@@ -82,6 +96,39 @@ TEST_F(CheckGamePathTest, ChoosesTheBodyDataFolder) {
     EXPECT_FALSE(Check(Root().string()));
     EXPECT_EQ(m_model.BodyDataDir, c.bodyDataDir);
   }
+}
+
+// A game folder that a Create accepts but from which no part can be found: warnings name what
+// is missing, so that "(No image)" is not the whole story.
+TEST_F(CheckGamePathTest, GameFolderWarningsNameWhatIsMissing) {
+  const std::string folder = "the game folder " + Root().string();
+  struct Case {
+    std::vector<const char*> folders;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {{},
+       {folder + " holds neither a body-data folder (Body Data or Bodydata) nor an Images "
+                 "folder, so no part can be found"}},
+      {{"Images", "Genetics"},
+       {folder + " holds no body-data folder (Body Data or Bodydata), so no attachment file "
+                 "can be found"}},
+      {{"Body Data"}, {folder + " holds no Images folder, so no sprite file can be found"}},
+      {{"bodydata", "IMAGES"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folders.size());
+    fs::remove_all(Root());
+    fs::create_directories(Root());
+    for (const char* name : c.folders) fs::create_directories(Root() / name);
+    ASSERT_FALSE(Check(Root().string()));
+    EXPECT_EQ(GameFolderWarnings(m_files, Root().string(), m_model.BodyDataDir), c.warnings);
+  }
+  fs::remove_all(Root());
+  WriteText(Root(), "a file, not a folder");
+  ASSERT_FALSE(Check(Root().string()));
+  EXPECT_THAT(GameFolderWarnings(m_files, Root().string(), m_model.BodyDataDir),
+              ElementsAre(folder + " is a file, not a folder, so no part can be found"));
 }
 
 TEST_F(CheckGamePathTest, AcceptsAnythingOfThatNameInAnyCase) {

@@ -244,7 +244,9 @@ TEST_F(InventoryTest, APartSpriteFileIsNoCreatureUnlessItHasAGenome) {
 TEST_F(InventoryTest, AWrongGameFolderGivesTheCreateMessageAndNothingElse) {
   const Inventory inventory = TakeInventory(m_files, (m_temp.path() / "nowhere").string());
   ASSERT_TRUE(inventory.message);
-  EXPECT_EQ(inventory.message->text, "The Creatures path you have entered is incorrect.");
+  EXPECT_EQ(inventory.message->text,
+            "The Creatures path you have entered is incorrect.\nNothing was found at " +
+                (m_temp.path() / "nowhere").string() + ".");
   EXPECT_EQ(inventory.message->title, "Creatures not found.");
   EXPECT_TRUE(inventory.breeds.empty());
   EXPECT_TRUE(inventory.creatures.empty());

@@ -46,8 +46,11 @@ using testsupport::LoadedPart;
 using testsupport::SolidFrame;
 using testsupport::SpriteDamage;
 
-const base::Message kPathMessage = {"The Creatures path you have entered is incorrect.",
-                                    "Creatures not found.", base::MessageKind::kStop};
+// The wrong game folder's message: the classic text, then the path as typed.
+base::Message PathMessage(const std::string& typed) {
+  return {"The Creatures path you have entered is incorrect.\nNothing was found at " + typed + ".",
+          "Creatures not found.", base::MessageKind::kStop};
+}
 
 // Where the standard breed's parts land (see StandardPart): figure coordinates and size.
 struct Placed {
@@ -299,7 +302,7 @@ TEST_F(LoadBreedTest, PositionsBeyondSixteenBitsAreKept) {
 TEST_F(LoadBreedTest, MissingGamePathShowsTheMessageAndChangesNothing) {
   m_model.BodyDataDir = "\\Bodydata";
   const LoadReport report = LoadBreed(m_model, m_files, m_game.GamePath() + "x", "032");
-  EXPECT_EQ(report.message, kPathMessage);
+  EXPECT_EQ(report.message, PathMessage(m_game.GamePath() + "x"));
   ExpectUnchanged({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   EXPECT_EQ(m_model.BodyDataDir, "\\Bodydata");
 }
@@ -722,7 +725,7 @@ TEST_F(LoadMonikerTest, MissingGamePathComesFirst) {
   m_model.BodyDataDir = "\\Bodydata";
   Remember();
   const LoadReport report = LoadMoniker(m_model, m_files, m_game.GamePath() + "x", "ABCD", "03");
-  EXPECT_EQ(report.message, kPathMessage);
+  EXPECT_EQ(report.message, PathMessage(m_game.GamePath() + "x"));
   ExpectUnchanged({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   EXPECT_EQ(m_model.BodyDataDir, "\\Bodydata");
 }

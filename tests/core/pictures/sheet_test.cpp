@@ -185,8 +185,10 @@ TEST_F(Sheet, MessagesOfTheCellsCreateEndTheSheet) {
   const Message breedForMoniker = {
       "A sheet of breeds needs a breed number from 0 to 9, not a creature's moniker.",
       "Incorrect breed", base::MessageKind::kStop};
-  const Message wrongFolder = {"The Creatures path you have entered is incorrect.",
-                               "Creatures not found.", base::MessageKind::kStop};
+  const std::string nowhere = (m_temp.path() / "nowhere").string();
+  const Message wrongFolder = {
+      "The Creatures path you have entered is incorrect.\nNothing was found at " + nowhere + ".",
+      "Creatures not found.", base::MessageKind::kStop};
   const Message badPose = {"Left arm pose number is invalid.", "Pose Invalid",
                            base::MessageKind::kStop};
   struct Case {
@@ -196,7 +198,6 @@ TEST_F(Sheet, MessagesOfTheCellsCreateEndTheSheet) {
     std::int16_t leftArmPose;
     Message message;
   };
-  const std::string nowhere = (m_temp.path() / "nowhere").string();
   const std::string game = m_game.GamePath();
   const Case cases[] = {
       {SheetKind::kBreeds, "ABCD", game, 8, breedForMoniker},
