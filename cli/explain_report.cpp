@@ -292,7 +292,9 @@ Json CreatureJson(const create::LoadRecord& record) {
   Json codes = Json::object();
   for (const auto& [name, region] : kRegions) {
     const std::string& code = record.regionCodes[region];
-    breeds[std::string(name)] = code.size() == 3 ? Json(code.substr(2)) : Json(nullptr);
+    // A breed is a number in every JSON document, as in --list.
+    const bool known = code.size() == 3 && code[2] >= '0' && code[2] <= '9';
+    breeds[std::string(name)] = known ? Json(code[2] - '0') : Json(nullptr);
     codes[std::string(name)] = code;
   }
   const figure::Age& age = figure::kAges.at(static_cast<std::size_t>(c.lifeStage));

@@ -145,7 +145,7 @@ TEST_F(ExportedCli, ExplainJsonHasTheCreatureAndEachPartsDifferences) {
   EXPECT_EQ(creature["lifeStage"], 3);
   EXPECT_EQ(creature["ageName"], "adult");
   EXPECT_EQ(creature["speciesName"], "Grendel");
-  EXPECT_EQ(creature["breeds"], Json({{"head", "1"}, {"body", "0"}, {"arms", "1"}, {"legs", "2"}}));
+  EXPECT_EQ(creature["breeds"], Json({{"head", 1}, {"body", 0}, {"arms", 1}, {"legs", 2}}));
   EXPECT_EQ(creature["pose"], "212212212101200");
   const Json& head = doc["parts"][0]["attachment"];
   EXPECT_EQ(head["source"], "export");
