@@ -325,6 +325,34 @@ TEST_F(JointEditorTest, TheEditorsZoomAndPlaceAreRememberedButItDoesNotOpenByIts
 }
 
 #ifdef LIMBRIG_SAMPLE_GAME
+TEST_F(JointEditorTest, OnTheSampleGameAKeyMovesThePartCtrlSWritesExactlyThatAndUndoBringsItBack) {
+  // A copy of the sample game, whose files the test may change.
+  const std::filesystem::path game = m_temp.path() / "sample";
+  std::filesystem::copy(LIMBRIG_SAMPLE_GAME, game, std::filesystem::copy_options::recursive);
+  OpenScriptedWindow(QString::fromStdString(game.string()));
+  JointEditor* editor = OpenEditorOnHead();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
+  const QImage before = GrabPicture();
+  const std::filesystem::path file = game / "Body Data" / "A032.att";
+  const std::string original = TextOf(file);
+
+  Key(editor, Qt::Key_Up);
+  EXPECT_EQ(Offset(kHead), m_headStart + QPoint(0, 1));
+  EXPECT_NE(GrabPicture(), before);
+  QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+  // Line 9 of the sample head's file, "26 33 26 30 " and its CR LF, with the joint a pixel up.
+  std::string expected = original;
+  const std::size_t line = expected.find("26 33 26 30 \r\n");
+  ASSERT_NE(line, std::string::npos);
+  expected.replace(line, 5, "26 32");
+  EXPECT_EQ(TextOf(file), expected);
+
+  QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Offset(kHead), m_headStart);
+  EXPECT_EQ(GrabPicture(), before);
+}
+
 TEST_F(JointEditorTest, APartPlacedByAnExportedCreaturesOwnNumbersIsNotEdited) {
   OpenScriptedWindow(QStringLiteral(LIMBRIG_SAMPLE_GAME));
   // Pip is a baby: drawn as one, every part is placed by the export's own numbers.
