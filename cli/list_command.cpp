@@ -29,6 +29,7 @@ ListCommand ParseListWords(const std::vector<std::string>& args) {
     if (word == "--json") {
       command.json = true;
     } else if (word.starts_with("--list=")) {
+      if (word.size() == 7) return {{}, false, "option --list needs a GAME_FOLDER"};
       command.gamePath = word.substr(7);
       haveGame = true;
     } else if (word == "--list") {

@@ -54,8 +54,11 @@ std::optional<base::Message> CheckGamePath(figure::FigureModel& model, gamefolde
   if (!files.Exists(gamePath, gamefolder::Want::kAnything)) {
     // The classic message, then what was looked for: the path as typed and, for a drive
     // letter, where under the Wine prefix it led.
-    std::string text = "The Creatures path you have entered is incorrect.\nNothing was found at " +
-                       base::NameForMessage(gamePath);
+    std::string text = "The Creatures path you have entered is incorrect.\n";
+    if (gamePath.empty())
+      return base::Message{text + "The path is empty.", "Creatures not found.",
+                           base::MessageKind::kStop};
+    text += "Nothing was found at " + base::NameForMessage(gamePath);
     if (const auto wine = files.WineLocation(gamePath)) {
       text += " (looked for under the Wine prefix as " +
               base::NameForMessage(base::Utf8FromPath(*wine)) + ")";

@@ -233,6 +233,7 @@ TEST(ListCli, MisuseAndAWrongFolderAreReported) {
        2,
        "limbrig-render: --list takes a GAME_FOLDER and --json only, not '2'"},
       {{"--list", "--json"}, 2, "limbrig-render: option --list needs a GAME_FOLDER"},
+      {{"--list="}, 2, "limbrig-render: option --list needs a GAME_FOLDER"},
       {{"--scale", "2", "--list", "G"},
        2,
        "limbrig-render: --list takes a GAME_FOLDER and --json only, not '--scale'"},

@@ -62,6 +62,8 @@ TEST_F(CheckGamePathTest, MissingPathGivesTheMessageWithThePathAndChangesNothing
   EXPECT_EQ(message->title, "Creatures not found.");
   EXPECT_EQ(message->kind, base::MessageKind::kStop);
   EXPECT_EQ(m_model.BodyDataDir, "\\Bodydata");
+  EXPECT_EQ(Check("")->text,
+            "The Creatures path you have entered is incorrect.\nThe path is empty.");
 #ifndef _WIN32
   m_files.SetDosDevices(m_temp.path() / "dosdevices");
   fs::create_directories(m_temp.path() / "dosdevices" / "c:");
