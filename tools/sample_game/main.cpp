@@ -88,12 +88,17 @@ void WriteCreatureFiles(const fs::path& game, const Creature& creature) {
 // A creature exported from a game: its frames' sizes, every part's pose, layer and attachment
 // numbers, and its genome; its pictures come from the game folder's breeds.
 struct Exported {
-  std::string file;  // under the game folder
-  Creature creature;
-  std::string mother;
-  std::string father;
+  const char* file;  // under the game folder
+  const char* moniker;
+  Look look;  // species, sex and age; the breed is per region
+  int headBreed;
+  int bodyBreed;
+  int legsBreed;
+  int armsBreed;
+  const char* mother;
+  const char* father;
   std::array<int, kPartCount + 1> poses;  // by part number
-  std::string poseString;
+  const char* poseString;
   bool eyesOpen;
   // Where the game moved one part's joint away from the installed attachment file's: the part
   // and the shift of its own joint in every pose.
@@ -106,7 +111,8 @@ constexpr std::array<int, kPartCount + 1> kLayersFacingRight = {
     0, 2474, 2471, 2470, 2469, 2468, 2472, 2473, 2474, 2470, 2469, 2472, 2473};
 
 void WriteExportedCreature(const fs::path& game, const Exported& exported) {
-  const Creature& creature = exported.creature;
+  const Creature creature{exported.moniker,   exported.look,      exported.headBreed,
+                          exported.bodyBreed, exported.legsBreed, exported.armsBreed};
   ExportedCreatureSample sample;
   sample.moniker = creature.moniker;
   sample.mother = exported.mother;
@@ -137,9 +143,14 @@ void WriteExportedCreature(const fs::path& game, const Exported& exported) {
 
 // A baby Norn that walks to the right, and an adult Grendel whose head the game set lower on
 // its neck than the installed head file does; each of breeds that differ per body region.
-const std::array<Exported, 2> kExported{{
+constexpr std::array<Exported, 2> kExported{{
     {"Pip.exp",
-     {"PIP1", {kNorn, false, 0, 0}, 2, 1, 0, 2},
+     "PIP1",
+     {kNorn, false, 0, 0},
+     2,
+     1,
+     0,
+     2,
      "ABCD",
      "KT5W",
      {0, 1, 2, 3, 0, 2, 1, 2, 2, 3, 1, 1, 2},
@@ -148,7 +159,12 @@ const std::array<Exported, 2> kExported{{
      0,
      {0, 0}},
     {"Exports/Bess.exp",
-     {"BES2", {kGrendel, true, 3, 0}, 1, 0, 2, 1},
+     "BES2",
+     {kGrendel, true, 3, 0},
+     1,
+     0,
+     2,
+     1,
      "GR3N",
      "MOSS",
      {0, 15, 2, 2, 1, 2, 1, 2, 2, 1, 1, 2, 2},
