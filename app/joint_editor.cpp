@@ -382,6 +382,7 @@ void JointEditor::ShowPart(const figure::FigureModel& model, const create::LoadR
 void JointEditor::Refresh() {
   m_key.reset();
   m_line = {};
+  m_status->setPalette(palette());  // the warning colour only while a warning shows
   const QString name = m_part >= 1 ? Text(figure::PartName(m_part)) : QString();
   if (!m_drawn) {
     m_place->setText(name);
@@ -488,12 +489,12 @@ void JointEditor::ShowPoints() {
     if (item->toolTip().isEmpty()) item->setToolTip(text);
   }
   m_points->setCurrentRow(m_chosen);
-  // The chosen point stays in sight as it moves.
+  m_view->SetMarks(std::move(marks));
+  // The chosen point stays in sight as it moves, in the view as its marks have sized it.
   if (const std::optional<formats::Point> chosen = PointAt(m_chosen); chosen && listed > 0) {
     const QPointF centre = m_view->CentreOf(QPoint(chosen->x, chosen->y));
     m_scroll->ensureVisible(static_cast<int>(centre.x()), static_cast<int>(centre.y()), 60, 60);
   }
-  m_view->SetMarks(std::move(marks));
 
   // The status line: why the line cannot be edited, or a warning about the chosen point.
   if (m_key) {
