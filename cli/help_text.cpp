@@ -66,20 +66,19 @@ PART is a number 1 to 12, a file letter A to L, or a name in any letter case wit
 hyphens: head, body, left-hip, left-leg, left-foot, right-hip, right-leg, right-foot,
 left-shoulder, left-arm, right-shoulder, right-arm.
 
-On success the size of the picture is printed ("Image: 96×121", or "(No image)" when
-nothing was found to draw) and the exit status is 0. A picture that draws nothing is
-written as one transparent pixel in a PNG or GIF, and as a bitmap or sprite frame of the
-canvas's own size, 0 wide or high (0 x 0 when nothing was found at all); an animation or a
-sprite file whose cells all draw nothing holds one such frame per cell. A message of the
-Create command (a wrong game folder, an invalid pose, a bad breed or moniker, a creature
-without sprites or genetic code) is printed as "TITLE: TEXT", exits with 1 and writes
-nothing; so does a file that cannot be written, and an older file of that name is kept. A
-wrong game folder's message has a second line with the path as typed and, for a C:\ path,
-where under the Wine prefix it was looked for. A game folder that is a file, or holds no
-body-data or Images folder, gives "(No image)" and exit status 0, as the window's Create
-does, with a warning of what is missing. Damaged game files, and game files and folders
-that are there but cannot be read, are reported as warnings and the picture is made without
-them. Usage errors exit with 2.
+On success the size of the picture is printed ("Image: 96×121", or "(No image)" when nothing
+was found to draw) and the exit status is 0. A picture that draws nothing is written as one
+transparent pixel in a PNG or GIF, and as a bitmap or sprite frame of the canvas's own size,
+0 wide or high (0 x 0 when nothing was found at all); an animation or a sprite file whose
+cells all draw nothing holds one such frame per cell. A message of the Create command (a
+wrong game folder, an invalid pose, a bad breed or moniker, a creature without sprites or
+genetic code) is printed as "TITLE: TEXT", exits with 1 and writes nothing; so does a file
+that cannot be written, and an older file of that name is kept. A wrong game folder's
+message has a second line naming the path as typed. A game folder that is a file, or holds
+no body-data or Images folder, gives "(No image)" and exit status 0, as the window's Create
+does, with a warning of what is missing. Damaged game files, and game files and folders that
+are there but cannot be read, are reported as warnings and the picture is made without them.
+Usage errors exit with 2.
 A picture (a sheet or an animation as a whole, after scaling) wider or higher than 32767
 pixels or of more than 67108864 pixels is refused with "Image too large" and exit status 1;
 the message says what was too large (the scaled picture, the sheet of N cells, the frames)
