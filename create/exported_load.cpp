@@ -40,7 +40,7 @@ OpenedExport OpenExportedCreature(gamefolder::GameFiles& files, std::string_view
     opened.message =
         files.Exists(name, gamefolder::Want::kAnything)
             ? NotAnExportMessage(name, "it is not an ordinary file")
-            : Stop("There is no exported creature " + quoted + ".", "Exported creature not found.");
+            : Stop("There is no exported creature " + quoted + ".", "Exported creature not found");
     return opened;
   }
   opened.path = *found;

@@ -287,7 +287,7 @@ TEST(RunCreateOfAnExport, BadFilesAreRefusedWithTheirMessageAndNothingDrawn) {
         "Not an exported creature", base::MessageKind::kStop}},
       {temp.path() / "missing.exp",
        {"There is no exported creature " + (temp.path() / "missing.exp").string() + ".",
-        "Exported creature not found.", base::MessageKind::kStop}},
+        "Exported creature not found", base::MessageKind::kStop}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.string());
