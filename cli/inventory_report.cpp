@@ -153,42 +153,73 @@ Json CreatureJson(const InventoryCreature& creature) {
 
 }  // namespace
 
-std::string InventoryText(const create::Inventory& inventory, std::string_view gamePath) {
+void WriteInventoryText(std::ostream& out, const create::Inventory& inventory,
+                        std::string_view gamePath, const ReadCreature& read) {
   // The text is for a terminal, so names from disk show their control bytes visibly.
-  std::string text =
-      "Game folder: " + TerminalText(gamePath) +
-      "\nBody data: " + TerminalText(inventory.bodyDataDir) + " (" +
-      (inventory.bodyDataFolder
-           ? TerminalText(base::Utf8FromPath(inventory.bodyDataFolder->lexically_normal()))
-           : std::string("no such folder")) +
-      ")" + "\n\nBreeds: " + std::to_string(inventory.breeds.size()) + '\n';
-  for (const InventoryBreed& breed : inventory.breeds) text += BreedText(breed);
-  text += "\nCreatures: " + std::to_string(inventory.creatures.size()) + '\n';
-  for (const InventoryCreature& creature : inventory.creatures) text += CreatureText(creature);
-  text += "\nExported creatures: " + std::to_string(inventory.exports.size()) + '\n';
-  for (const create::InventoryExport& entry : inventory.exports) text += ExportText(entry);
+  out << "Game folder: " << TerminalText(gamePath)
+      << "\nBody data: " << TerminalText(inventory.bodyDataDir) << " ("
+      << (inventory.bodyDataFolder
+              ? TerminalText(base::Utf8FromPath(inventory.bodyDataFolder->lexically_normal()))
+              : std::string("no such folder"))
+      << ")\n\nBreeds: " << inventory.breeds.size() << '\n';
+  for (const InventoryBreed& breed : inventory.breeds) out << BreedText(breed);
+  out << "\nCreatures: " << inventory.creatureMonikers.size() << '\n';
+  for (const std::string& moniker : inventory.creatureMonikers) {
+    if (const std::optional<InventoryCreature> creature = read(moniker)) {
+      out << CreatureText(*creature);
+    }
+  }
+  out << "\nExported creatures: " << inventory.exports.size() << '\n';
+  for (const create::InventoryExport& entry : inventory.exports) out << ExportText(entry);
+}
+
+namespace {
+
+// Names on disk need not be UTF-8: replace what is not rather than fail.
+std::string Dumped(const Json& value) {
+  return value.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+// `value` as it stands `depth` levels deep in an indented document.
+std::string Nested(const Json& value, int depth) {
+  std::string text = Dumped(value);
+  const std::string indent(static_cast<std::size_t>(2 * depth), ' ');
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+    text.insert(at + 1, indent);
+  }
   return text;
 }
 
-std::string InventoryJson(const create::Inventory& inventory, std::string_view gamePath) {
+std::string Key(std::string_view key) { return "  " + Dumped(Json(key)) + ": "; }
+
+}  // namespace
+
+void WriteInventoryJson(std::ostream& out, const create::Inventory& inventory,
+                        std::string_view gamePath, const ReadCreature& read,
+                        const std::vector<std::string>& warnings) {
   Json breeds = Json::array();
   for (const InventoryBreed& breed : inventory.breeds) breeds.push_back(BreedJson(breed));
-  Json creatures = Json::array();
-  for (const InventoryCreature& creature : inventory.creatures) {
-    creatures.push_back(CreatureJson(creature));
-  }
   Json exports = Json::array();
-  for (const create::InventoryExport& entry : inventory.exports)
+  for (const create::InventoryExport& entry : inventory.exports) {
     exports.push_back(ExportJson(entry));
-  const Json document = {{"gameFolder", gamePath},
-                         {"bodyDataDir", inventory.bodyDataDir},
-                         {"bodyDataFolder", PathJson(inventory.bodyDataFolder)},
-                         {"breeds", std::move(breeds)},
-                         {"creatures", std::move(creatures)},
-                         {"exportedCreatures", std::move(exports)},
-                         {"warnings", inventory.warnings}};
-  // Names on disk need not be UTF-8: replace what is not rather than fail.
-  return document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+  }
+  // One document, written as the creatures are read: each creature's object is made and
+  // written on its own, indented as in the whole.
+  out << "{\n"
+      << Key("gameFolder") << Nested(Json(gamePath), 1) << ",\n"
+      << Key("bodyDataDir") << Nested(Json(inventory.bodyDataDir), 1) << ",\n"
+      << Key("bodyDataFolder") << Nested(PathJson(inventory.bodyDataFolder), 1) << ",\n"
+      << Key("breeds") << Nested(breeds, 1) << ",\n"
+      << Key("creatures") << '[';
+  bool first = true;
+  for (const std::string& moniker : inventory.creatureMonikers) {
+    const std::optional<InventoryCreature> creature = read(moniker);
+    if (!creature) continue;
+    out << (first ? "\n    " : ",\n    ") << Nested(CreatureJson(*creature), 2);
+    first = false;
+  }
+  out << (first ? "],\n" : "\n  ],\n") << Key("exportedCreatures") << Nested(exports, 1) << ",\n"
+      << Key("warnings") << Nested(Json(warnings), 1) << "\n}\n";
 }
 
 }  // namespace limbrig::cli

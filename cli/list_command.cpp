@@ -53,7 +53,8 @@ ListCommand ParseListWords(const std::vector<std::string>& args) {
 
 int RunList(const ListCommand& command, std::ostream& out, std::ostream& err) {
   gamefolder::GameFiles files;
-  const create::Inventory inventory = create::TakeInventory(files, command.gamePath);
+  const gamefolder::GameFiles::Pass pass(files);
+  create::Inventory inventory = create::TakeInventoryOfNames(files, command.gamePath);
   if (inventory.message) {
     err << TerminalLines(inventory.message->title + ": " + inventory.message->text) << '\n';
     return 1;
@@ -61,8 +62,22 @@ int RunList(const ListCommand& command, std::ostream& out, std::ostream& err) {
   for (const std::string& warning : inventory.warnings) {
     err << "warning: " << TerminalText(warning) << '\n';
   }
-  out << (command.json ? InventoryJson(inventory, command.gamePath)
-                       : InventoryText(inventory, command.gamePath));
+  // The creatures are read one at a time as they are written, so the list never holds them all.
+  std::vector<std::string> warnings = inventory.warnings;
+  const ReadCreature read = [&](const std::string& moniker) {
+    const std::size_t before = warnings.size();
+    std::optional<create::InventoryCreature> creature =
+        create::ReadInventoryCreature(files, command.gamePath, moniker, warnings);
+    for (std::size_t i = before; i < warnings.size(); ++i) {
+      err << "warning: " << TerminalText(warnings[i]) << '\n';
+    }
+    return creature;
+  };
+  if (command.json) {
+    WriteInventoryJson(out, inventory, command.gamePath, read, warnings);
+  } else {
+    WriteInventoryText(out, inventory, command.gamePath, read);
+  }
   return 0;
 }
 

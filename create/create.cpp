@@ -169,7 +169,11 @@ CreateResult RunCreate(figure::FigureModel& model, gamefolder::GameFiles& files,
   result.record = std::move(report.record);
   for (std::string& warning : files.TakeWarnings()) result.warnings.push_back(std::move(warning));
 
-  if (!figure::ComposeFigure(model) && !result.message) result.message = TooLargeMessage();
+  if (report.tooLarge) {
+    result.message = TooLargeMessage();
+  } else if (!figure::ComposeFigure(model) && !result.message) {
+    result.message = TooLargeMessage();
+  }
   result.sizeLabel = SizeLabel(model.PicWidth, model.PicHeight);
   return result;
 }

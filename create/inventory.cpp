@@ -10,6 +10,7 @@
 #include "create/create.h"
 #include "create/exported_load.h"
 #include "create/file_names.h"
+#include "create/loader.h"
 #include "figure/kinds.h"
 #include "formats/exported_creature.h"
 #include "formats/genome.h"
@@ -139,39 +140,32 @@ InventoryBreed BreedOf(const std::string& code, const figure::BreedCode& parsed,
   return breed;
 }
 
-void AddCreatures(Inventory& inventory, gamefolder::GameFiles& files, std::string_view gamePath,
-                  const std::vector<std::string>& imageNames,
-                  const std::vector<std::string>& genomeNames) {
-  // Keyed by the upper-cased moniker: the lookup ignores letter case.
-  std::map<std::string, std::string> monikers;
+// The monikers of the creature files among the folders' names, each once whatever its letter
+// case, in order of their upper-cased forms, the first spelling kept.
+std::vector<std::string> CreatureMonikers(const std::vector<std::string>& imageNames,
+                                          const std::vector<std::string>& genomeNames) {
+  std::vector<std::pair<std::string, std::string>> found;  // upper-cased, as spelt
   for (const std::string& name : imageNames) {
     // A part sprite file's name is never taken for a creature's: "A032.spr" is the head of 032.
     if (ParsePartFileName(gamefolder::UpperName(name), ".SPR")) continue;
     if (std::optional<std::string> moniker = ParseCreatureFileName(name, ".SPR")) {
-      monikers.emplace(gamefolder::UpperName(*moniker), *moniker);
+      found.emplace_back(gamefolder::UpperName(*moniker), std::move(*moniker));
     }
   }
   for (const std::string& name : genomeNames) {
     if (std::optional<std::string> moniker = ParseCreatureFileName(name, ".GEN")) {
-      monikers.emplace(gamefolder::UpperName(*moniker), *moniker);
+      found.emplace_back(gamefolder::UpperName(*moniker), std::move(*moniker));
     }
   }
-  for (const auto& [upper, moniker] : monikers) {
-    InventoryCreature creature;
-    creature.moniker = moniker;
-    creature.sprites =
-        files.Find(CreatureSpriteFileName(gamePath, moniker), gamefolder::Want::kRegularFile);
-    creature.genome = files.Find(GenomeFileName(gamePath, moniker), gamefolder::Want::kRegularFile);
-    if (!creature.sprites && !creature.genome) continue;
-    if (creature.genome) {
-      std::error_code unreadable;  // an unreadable genome lists every region as breed 0
-      const formats::RegionCodes codes = formats::ReadGenomeFile(*creature.genome, "", unreadable);
-      for (std::size_t region = 1; region < codes.size(); ++region) {
-        creature.regionBreeds[region] = codes[region].empty() ? '0' : codes[region][0];
-      }
-    }
-    inventory.creatures.push_back(std::move(creature));
-  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  found.erase(std::unique(found.begin(), found.end(),
+                          [](const auto& a, const auto& b) { return a.first == b.first; }),
+              found.end());
+  std::vector<std::string> monikers;
+  monikers.reserve(found.size());
+  for (auto& [upper, moniker] : found) monikers.push_back(std::move(moniker));
+  return monikers;
 }
 
 // Reads one exported creature's file for the list.
@@ -257,7 +251,42 @@ Completeness InventoryBreed::completeness() const {
   return Completeness::kIncomplete;
 }
 
+std::optional<InventoryCreature> ReadInventoryCreature(gamefolder::GameFiles& files,
+                                                       std::string_view gamePath,
+                                                       const std::string& moniker,
+                                                       std::vector<std::string>& warnings) {
+  InventoryCreature creature;
+  creature.moniker = moniker;
+  creature.sprites =
+      files.Find(CreatureSpriteFileName(gamePath, moniker), gamefolder::Want::kRegularFile);
+  creature.genome = files.Find(GenomeFileName(gamePath, moniker), gamefolder::Want::kRegularFile);
+  if (!creature.sprites && !creature.genome) return std::nullopt;
+  if (creature.genome) {
+    std::error_code unreadable;  // an unreadable genome lists every region as breed 0
+    bool cut = false;
+    const formats::RegionCodes codes =
+        formats::ReadGenomeFile(*creature.genome, "", unreadable, &cut);
+    if (cut) warnings.push_back(GenomeReadOnlyItsStart(*creature.genome));
+    for (std::size_t region = 1; region < codes.size(); ++region) {
+      creature.regionBreeds[region] = codes[region].empty() ? '0' : codes[region][0];
+    }
+  }
+  return creature;
+}
+
 Inventory TakeInventory(gamefolder::GameFiles& files, std::string_view gamePath) {
+  const gamefolder::GameFiles::Pass pass(files);
+  Inventory inventory = TakeInventoryOfNames(files, gamePath);
+  for (const std::string& moniker : inventory.creatureMonikers) {
+    if (std::optional<InventoryCreature> creature =
+            ReadInventoryCreature(files, gamePath, moniker, inventory.warnings)) {
+      inventory.creatures.push_back(std::move(*creature));
+    }
+  }
+  return inventory;
+}
+
+Inventory TakeInventoryOfNames(gamefolder::GameFiles& files, std::string_view gamePath) {
   // One view of the game's folders for all of the inventory's lookups.
   const gamefolder::GameFiles::Pass pass(files);
   Inventory inventory;
@@ -294,7 +323,12 @@ Inventory TakeInventory(gamefolder::GameFiles& files, std::string_view gamePath)
       inventory.breeds.push_back(BreedOf(code, *parsed, attach, sprites));
     }
   }
-  AddCreatures(inventory, files, gamePath, imageNames, genomeNames);
+  inventory.creatureMonikers = CreatureMonikers(imageNames, genomeNames);
+  // Only the monikers with a file of their own count, as the lookup finds them.
+  std::erase_if(inventory.creatureMonikers, [&](const std::string& moniker) {
+    return !files.Find(CreatureSpriteFileName(gamePath, moniker), gamefolder::Want::kRegularFile) &&
+           !files.Find(GenomeFileName(gamePath, moniker), gamefolder::Want::kRegularFile);
+  });
   if (const std::optional<fs::path> folder = files.Find(game, gamefolder::Want::kAnything)) {
     AddExports(inventory, *folder);
   }

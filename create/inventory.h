@@ -88,6 +88,8 @@ struct Inventory {
   std::vector<InventoryBreed> breeds;        // in order of their codes
   std::vector<InventoryCreature> creatures;  // in order of their monikers, letter case aside
   std::vector<InventoryExport> exports;      // in order of their names
+  // The monikers of those creatures, in the same order; TakeInventoryOfNames gives these only.
+  std::vector<std::string> creatureMonikers;
   // What the game folder lacks (GameFolderWarnings), folders that exist but could not be listed
   std::vector<std::string> warnings;
 };
@@ -98,6 +100,19 @@ struct Inventory {
 // codes count only where the fallback search would take them. Exported creatures (".exp") are
 // looked for in the game folder and the folders below it; links to folders are not followed.
 Inventory TakeInventory(gamefolder::GameFiles& files, std::string_view gamePath);
+
+// The same inventory without the creatures' files and genomes: their monikers only, so that a
+// long list can be written one creature at a time, each read by ReadInventoryCreature, in memory
+// that does not grow with the creatures.
+Inventory TakeInventoryOfNames(gamefolder::GameFiles& files, std::string_view gamePath);
+
+// The creature `moniker` of an inventory's names, with its files and the breeds its genome
+// gives; nothing when it has no file of its own (any more). A genome longer than its reader's
+// bound adds a warning.
+std::optional<InventoryCreature> ReadInventoryCreature(gamefolder::GameFiles& files,
+                                                       std::string_view gamePath,
+                                                       const std::string& moniker,
+                                                       std::vector<std::string>& warnings);
 
 // "complete", "complete with fallback" or "incomplete".
 std::string_view CompletenessName(Completeness completeness);

@@ -53,6 +53,23 @@ std::string CannotRead(std::string_view kind, const fs::path& file, const std::e
          base::NameForMessage(base::Utf8FromPath(file)) + " (" + base::SystemErrorText(error) + ")";
 }
 
+// "attachment file PATH is longer than 1 MiB, more than such a file holds: only its first 1 MiB
+// is read": a file cut at the bound of its reader.
+std::string ReadOnlyItsStart(std::string_view kind, const fs::path& file, std::uint64_t bound) {
+  const std::string size = std::to_string(bound >> 20) + " MiB";
+  return std::string(kind) + " file " + base::NameForMessage(base::Utf8FromPath(file)) +
+         " is longer than " + size + ", more than such a file holds: only its first " + size +
+         " is read";
+}
+
+}  // namespace
+
+std::string GenomeReadOnlyItsStart(const fs::path& file) {
+  return ReadOnlyItsStart("genome", file, formats::kMaxGenomeBytes);
+}
+
+namespace {
+
 // Where the part's images come from: per-part files of the breed code, or one creature's own
 // sprite file.
 struct ImageSource {
@@ -91,7 +108,14 @@ class LoadRun {
 
   // Loads the body at the origin and the five chains that hang on it, each body region's parts
   // from the files of the region's breed code.
+  // Then reads the pixels of the parts shown (ReadPixels).
   void LoadFigure(const ImageSource& images, const formats::RegionCodes& codes) {
+    LoadChains(images, codes);
+    ReadPixels();
+  }
+
+ private:
+  void LoadChains(const ImageSource& images, const formats::RegionCodes& codes) {
     m_report.record.regionCodes = codes;
     m_report.record.regionCodes[0].clear();
     const auto codeOf = [&](int region) { return codes[static_cast<std::size_t>(region)]; };
@@ -113,7 +137,6 @@ class LoadRun {
     }
   }
 
- private:
   formats::Point Adjusted(formats::Point at, int part) const {
     return {at.x + m_model.PartXadj[part], at.y + m_model.PartYadj[part]};
   }
@@ -176,16 +199,57 @@ class LoadRun {
     return Record(part).imageRead = sprite && ReadFrameOrWarn(sprite->path, pose, part);
   }
 
+  // A shown part's frame is checked now and its pixels read once every part is placed, so
+  // that what they cost together is known before any of them is allocated.
   bool ReadFrameOrWarn(const fs::path& file, int frame, int part) {
-    std::error_code error;
-    if (ReadSpriteFrame(m_model, file, frame, part, error)) return true;
+    if (m_model.PartVisible[part] == 0) {
+      std::error_code error;
+      if (ReadSpriteFrame(m_model, file, frame, part, error)) return true;
+      WarnOfFrame(file, frame, part, error);
+      return false;
+    }
+    const formats::SpriteFileFrame checked = formats::CheckSpriteFrameFile(
+        file, frame, static_cast<std::uint64_t>(figure::kMaxCanvasPixels));
+    if (!checked.frame) {
+      WarnOfFrame(file, frame, part, checked.error);
+      return false;
+    }
+    m_model.PartWidth[part] = checked.frame->width;
+    m_model.PartHeight[part] = checked.frame->height;
+    m_model.PartPixels[part].clear();
+    m_unread.push_back({part, file, frame});
+    return true;
+  }
+
+  void WarnOfFrame(const fs::path& file, int frame, int part, const std::error_code& error) {
     const std::string what = error ? CannotRead("sprite", file, error)
                                    : "damaged sprite file " +
                                          base::NameForMessage(base::Utf8FromPath(file)) +
                                          " (frame " + std::to_string(frame) + ")";
     m_report.warnings.push_back(what + ": the " + std::string(figure::PartName(part)) +
                                 " is treated as missing");
-    return false;
+  }
+
+  // Reads the pixels of the shown parts' frames, unless together they hold more pixels than the
+  // largest canvas, in which case none is read and the load reports the figure too large.
+  void ReadPixels() {
+    std::int64_t total = 0;
+    for (const UnreadFrame& unread : m_unread) {
+      total += std::int64_t{m_model.PartWidth[unread.part]} * m_model.PartHeight[unread.part];
+      if (total > figure::kMaxCanvasPixels) {
+        m_report.tooLarge = true;
+        return;
+      }
+    }
+    for (const UnreadFrame& unread : m_unread) {
+      std::error_code error;
+      if (ReadSpriteFrame(m_model, unread.file, unread.frame, unread.part, error)) continue;
+      // The file changed since its frame was checked: the part draws nothing.
+      WarnOfFrame(unread.file, unread.frame, unread.part, error);
+      m_model.PartWidth[unread.part] = 0;
+      m_model.PartHeight[unread.part] = 0;
+      Record(unread.part).imageRead = false;
+    }
   }
 
   // The attachment line of the part's pose, with the points the joint editor changed in it; a
@@ -194,7 +258,12 @@ class LoadRun {
   std::string ReadLine(const fs::path& file, int part) {
     std::error_code error;
     const int index = AttachLineIndex(part, m_model.PartPose[part]);
-    std::string line = formats::ReadAttachLine(file, index, error);
+    bool cut = false;
+    std::string line = formats::ReadAttachLine(file, index, error, &cut);
+    if (cut) {
+      m_report.warnings.push_back(
+          ReadOnlyItsStart("attachment", file, formats::kMaxAttachFileBytes));
+    }
     if (!error) ApplyEdits(file, index, line);
     if (error) {
       const std::string lost =
@@ -249,6 +318,12 @@ class LoadRun {
   const ExportedAttachLines* m_ownLines = nullptr;
   figure::PartTable<bool> m_placedByOwnLines{};
   LoadReport m_report;
+  struct UnreadFrame {
+    int part;
+    fs::path file;
+    int frame;
+  };
+  std::vector<UnreadFrame> m_unread;  // shown parts whose pixels are still to be read
 };
 
 }  // namespace
@@ -330,8 +405,10 @@ LoadReport LoadMoniker(figure::FigureModel& model, gamefolder::GameFiles& files,
     return run.report();
   }
   std::error_code error;
+  bool cut = false;
   const formats::RegionCodes codes =
-      WithRegionBreeds(formats::ReadGenomeFile(*genome, codePrefix, error), choice);
+      WithRegionBreeds(formats::ReadGenomeFile(*genome, codePrefix, error, &cut), choice);
+  if (cut) run.report().warnings.push_back(GenomeReadOnlyItsStart(*genome));
   if (error) {
     run.report().warnings.push_back(CannotRead("genome", *genome, error) +
                                     ": every body region takes breed 0");

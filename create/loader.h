@@ -23,6 +23,9 @@ struct LoadReport {
   std::optional<base::Message> message;
   std::vector<std::string> warnings;
   LoadRecord record;
+  // The shown parts' frames together hold more pixels than the largest canvas: none of their
+  // pixels were read.
+  bool tooLarge = false;
 };
 
 // Breed digits that take the place of a body region's breed (1 head, 2 body, 3 arms, 4 legs;
@@ -62,6 +65,9 @@ LoadReport LoadExported(figure::FigureModel& model, gamefolder::GameFiles& files
                         std::string_view gamePath, std::string_view exportName,
                         std::string_view codePrefix, const RegionBreedChoice& choice = {},
                         const AttachEdits* edits = nullptr);
+
+// The warning of a genome file longer than its reader's bound, naming the file.
+std::string GenomeReadOnlyItsStart(const std::filesystem::path& file);
 
 // The two messages of a moniker load.
 base::Message NoSpritesMessage();

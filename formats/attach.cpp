@@ -126,11 +126,14 @@ std::optional<std::string> ReadAttachLine(gamefolder::ByteSource& source, int in
   return std::string(finder.Line());
 }
 
-std::string ReadAttachLine(const std::filesystem::path& file, int index, std::error_code& error) {
+std::string ReadAttachLine(const std::filesystem::path& file, int index, std::error_code& error,
+                           bool* cut) {
   error.clear();
   gamefolder::FileSource source(file);
+  gamefolder::LimitedSource limited(source, kMaxAttachFileBytes);
   std::optional<std::string> line;
-  if (source.IsOpen()) line = ReadAttachLine(source, index);
+  if (source.IsOpen()) line = ReadAttachLine(limited, index);
+  if (cut != nullptr) *cut = limited.Cut();
   if (!line) {
     error = source.Error();
     return {};

@@ -23,6 +23,10 @@ struct Point {
 // near it (ten pairs of numbers), and it keeps a damaged file of any size to a bounded cost.
 inline constexpr std::size_t kMaxAttachLineBytes = 64 * 1024;
 
+// The most of an attachment file that is read: real ones hold a few hundred bytes, and a file
+// whose line is not found within this many bytes is read no further.
+inline constexpr std::uint64_t kMaxAttachFileBytes = std::uint64_t{1} << 20;
+
 // Finds line `index` of an attachment file's text fed to it in pieces, in order, so that a file
 // is read only up to the line it needs. Lines end at CR LF, LF or a lone CR, a CR LF split
 // between two pieces included; the last line may lack its end; a line past the last one is
@@ -54,9 +58,11 @@ std::string AttachLineOf(std::string_view text, int index);
 // when a read fails.
 std::optional<std::string> ReadAttachLine(gamefolder::ByteSource& source, int index);
 
-// The same line read from a file. A file that cannot be read gives an empty line and sets
-// `error` to the reason; otherwise `error` is cleared.
-std::string ReadAttachLine(const std::filesystem::path& file, int index, std::error_code& error);
+// The same line read from a file, up to its first kMaxAttachFileBytes; `cut`, where given, tells
+// whether the file held more that the line would have needed. A file that cannot be read gives
+// an empty line and sets `error` to the reason; otherwise `error` is cleared.
+std::string ReadAttachLine(const std::filesystem::path& file, int index, std::error_code& error,
+                           bool* cut = nullptr);
 
 // A value of a line read from the start of its word: an optional sign and digits; anything else
 // ends it, and no digits read as 0. Values beyond the 16-bit range are held at its ends.

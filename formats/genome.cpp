@@ -96,11 +96,13 @@ std::optional<RegionCodes> ReadRegionBreeds(gamefolder::ByteSource& source,
 }
 
 RegionCodes ReadGenomeFile(const std::filesystem::path& file, std::string_view prefix,
-                           std::error_code& error) {
+                           std::error_code& error, bool* cut) {
   error.clear();
   gamefolder::FileSource source(file);
+  gamefolder::LimitedSource limited(source, kMaxGenomeBytes);
   std::optional<RegionCodes> codes;
-  if (source.IsOpen()) codes = ReadRegionBreeds(source, prefix);
+  if (source.IsOpen()) codes = ReadRegionBreeds(limited, prefix);
+  if (cut != nullptr) *cut = limited.Cut();
   if (!codes) {
     error = source.Error();
     return RegionBreedSearch{}.Codes(prefix);

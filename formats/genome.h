@@ -56,9 +56,14 @@ inline constexpr std::size_t kLargestGenomePiece = 1024 * 1024;
 std::optional<RegionCodes> ReadRegionBreeds(gamefolder::ByteSource& source,
                                             std::string_view prefix);
 
-// The same codes read from a genome file. A file that cannot be read gives every region breed
-// "0" and sets `error` to the reason; otherwise `error` is cleared.
+// The most of a genome file that is searched: real genomes hold a few tens of KB.
+inline constexpr std::uint64_t kMaxGenomeBytes = std::uint64_t{16} << 20;
+
+// The same codes read from a genome file, searched up to its first kMaxGenomeBytes; `cut`, where
+// given, tells whether the file held more that the search would have needed. A file that cannot
+// be read gives every region breed "0" and sets `error` to the reason; otherwise `error` is
+// cleared.
 RegionCodes ReadGenomeFile(const std::filesystem::path& file, std::string_view prefix,
-                           std::error_code& error);
+                           std::error_code& error, bool* cut = nullptr);
 
 }  // namespace limbrig::formats

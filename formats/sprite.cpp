@@ -13,8 +13,12 @@ constexpr std::uint64_t kFirstEntry = 2;
 
 }  // namespace
 
-std::optional<SpriteFrame> ReadFrame(gamefolder::ByteSource& source, int frame, bool withPixels,
-                                     std::uint64_t maxPixels) {
+namespace {
+
+enum class Pixels { kNotLookedAt, kChecked, kRead };
+
+std::optional<SpriteFrame> Frame(gamefolder::ByteSource& source, int frame, Pixels pixels,
+                                 std::uint64_t maxPixels) {
   if (frame < 0) return std::nullopt;
   std::uint8_t entry[kEntrySize];
   if (!source.Read(kFirstEntry + kEntrySize * static_cast<std::uint64_t>(frame), entry)) {
@@ -30,25 +34,44 @@ std::optional<SpriteFrame> ReadFrame(gamefolder::ByteSource& source, int frame, 
       static_cast<std::uint64_t>(result.width) * static_cast<std::uint64_t>(result.height);
   if (count > maxPixels) return std::nullopt;
   const auto offset = static_cast<std::uint64_t>(dataOffset);
-  if (withPixels && (offset > source.Size() || count > source.Size() - offset)) {
+  // Never more pixels than the bytes the file holds beyond the frame's offset.
+  if (pixels != Pixels::kNotLookedAt &&
+      (offset > source.Size() || count > source.Size() - offset)) {
     return std::nullopt;
   }
   // A hidden part draws nothing, so it holds no bytes at all: a size its file cannot back
   // never turns into an allocation.
-  if (!withPixels) return result;
+  if (pixels != Pixels::kRead) return result;
   result.pixels.resize(static_cast<std::size_t>(count));
   if (!source.Read(offset, result.pixels)) return std::nullopt;
   return result;
 }
 
-SpriteFileFrame ReadSpriteFrameFile(const std::filesystem::path& file, int frame, bool withPixels,
-                                    std::uint64_t maxPixels) {
+SpriteFileFrame FileFrame(const std::filesystem::path& file, int frame, Pixels pixels,
+                          std::uint64_t maxPixels) {
   gamefolder::FileSource source(file);
   if (!source.IsOpen()) return {std::nullopt, source.Error()};
-  std::optional<SpriteFrame> read = ReadFrame(source, frame, withPixels, maxPixels);
+  std::optional<SpriteFrame> read = Frame(source, frame, pixels, maxPixels);
   // A read that failed, rather than one that met the file's end, makes the file unreadable.
   if (!read && source.Error()) return {std::nullopt, source.Error()};
   return {std::move(read), {}};
+}
+
+}  // namespace
+
+std::optional<SpriteFrame> ReadFrame(gamefolder::ByteSource& source, int frame, bool withPixels,
+                                     std::uint64_t maxPixels) {
+  return Frame(source, frame, withPixels ? Pixels::kRead : Pixels::kNotLookedAt, maxPixels);
+}
+
+SpriteFileFrame ReadSpriteFrameFile(const std::filesystem::path& file, int frame, bool withPixels,
+                                    std::uint64_t maxPixels) {
+  return FileFrame(file, frame, withPixels ? Pixels::kRead : Pixels::kNotLookedAt, maxPixels);
+}
+
+SpriteFileFrame CheckSpriteFrameFile(const std::filesystem::path& file, int frame,
+                                     std::uint64_t maxPixels) {
+  return FileFrame(file, frame, Pixels::kChecked, maxPixels);
 }
 
 }  // namespace limbrig::formats

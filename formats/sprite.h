@@ -34,4 +34,10 @@ struct SpriteFileFrame {
 SpriteFileFrame ReadSpriteFrameFile(const std::filesystem::path& file, int frame, bool withPixels,
                                     std::uint64_t maxPixels);
 
+// Reads frame `frame`'s entry and checks it as ReadFrame with pixels does, its pixel block lying
+// in the file included, but leaves the pixels unread: a load can learn what all its frames
+// would cost before it allocates any of them.
+SpriteFileFrame CheckSpriteFrameFile(const std::filesystem::path& file, int frame,
+                                     std::uint64_t maxPixels);
+
 }  // namespace limbrig::formats

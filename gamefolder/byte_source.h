@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,22 @@ class MemorySource final : public ByteSource {
 
  private:
   std::span<const std::uint8_t> m_bytes;
+};
+
+// The first `limit` bytes of another source, as if it ended there: a reader of a file that no
+// game holds so large stops at the limit. Cut() tells whether a read asked for bytes past the
+// limit that the source holds, so that the reader's caller can say the file was not read whole.
+class LimitedSource final : public ByteSource {
+ public:
+  LimitedSource(ByteSource& source, std::uint64_t limit) : m_source(source), m_limit(limit) {}
+  std::uint64_t Size() const override { return std::min(m_source.Size(), m_limit); }
+  std::optional<std::size_t> ReadSome(std::uint64_t offset, std::span<std::uint8_t> out) override;
+  bool Cut() const { return m_cut; }
+
+ private:
+  ByteSource& m_source;
+  std::uint64_t m_limit;
+  bool m_cut = false;
 };
 
 // A game file read in place: each Read is one positioned read of the operating system.

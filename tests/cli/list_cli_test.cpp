@@ -257,5 +257,44 @@ TEST(ListCli, MisuseAndAWrongFolderAreReported) {
             "found at /no/such/folder.\n");
 }
 
+// The list is written as the creatures are read, so its memory does not grow with them as a
+// list built whole before the first byte would (54 MB of text and 110 MB of JSON for these
+// 20,000 creatures under AddressSanitizer; 92 and 254 MB for 100,000 in a release build).
+TEST(ListCli, ManyCreaturesAreListedInBoundedMemory) {
+  constexpr int kCreatures = 20000;
+  const testsupport::TempFolder temp;
+  const testsupport::GameFolderBuilder game(temp.path() / "Game");
+  game.WriteStandardBreed("032");
+  const testsupport::Bytes genome = testsupport::GenomeBytes({{0, 1}, {1, 2}, {2, 3}, {3, 4}});
+  std::vector<std::string> monikers;
+  for (int i = 0; i < kCreatures; ++i) {
+    const auto at = [](int place) { return static_cast<char>('A' + place % 26); };
+    std::string moniker = {at(i / 17576), at(i / 676), at(i / 26), at(i)};  // in list order
+    testsupport::WriteBytes(game.CreatureSpritePath(moniker), {});
+    testsupport::WriteBytes(game.GenomePath(moniker), genome);
+    monikers.push_back(std::move(moniker));
+  }
+  RunOptions measured;
+  measured.measureMemory = true;
+  // Under AddressSanitizer freed blocks would otherwise wait in quarantine and count.
+  measured.environment = {{"ASAN_OPTIONS", "quarantine_size_mb=0"}};
+  constexpr long kBoundKiB = 44 * 1024;
+
+  const RunResult text = RunRender({"--list", game.GamePath()}, measured);
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  EXPECT_NE(text.out.find("\nCreatures: 20000\n  AAAA  sprites AAAA.spr, genome AAAA.gen, "
+                          "breeds head 1, body 2, arms 4, legs 3\n  AAAB  "),
+            std::string::npos);
+  EXPECT_LT(text.peakMemoryKiB, kBoundKiB);
+
+  const RunResult json = RunRender({"--list", game.GamePath(), "--json"}, measured);
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const Json list = Json::parse(json.out);
+  ASSERT_EQ(list["creatures"].size(), std::size_t{kCreatures});
+  EXPECT_EQ(list["creatures"][1]["moniker"], "AAAB");
+  EXPECT_EQ(list["creatures"][kCreatures - 1]["breeds"]["arms"], 4);
+  EXPECT_LT(json.peakMemoryKiB, kBoundKiB);
+}
+
 }  // namespace
 }  // namespace limbrig::clitest

@@ -455,8 +455,11 @@ class HugeFileTest : public RunCreateTest {
 
   // The Create gives what it gave on the small files, after `makeHuge` has made them huge,
   // within the memory bound.
-  void ExpectTheSameCreateInBoundedMemory(const std::function<void()>& makeHuge) const {
-    const std::string expected = CreateWithAFreshFigure();
+  // `warning`, where given, is the one warning the huge file adds.
+  void ExpectTheSameCreateInBoundedMemory(const std::function<void()>& makeHuge,
+                                          const std::string& warning = {}) const {
+    std::string expected = CreateWithAFreshFigure();
+    if (!warning.empty()) expected.insert(expected.find('\n'), "\n" + warning);
     makeHuge();
     const std::optional<testsupport::ChildRun> run =
         testsupport::RunInChild([this] { return CreateWithAFreshFigure(); });
@@ -471,31 +474,61 @@ TEST_F(HugeFileTest, AttachmentFileWithAHugeTailIsReadOnlyToItsLine) {
       [&] { fs::resize_file(m_game.AttachPath(kBody, "032"), kHugeFileBytes); });
 }
 
-// No line end in 4 GiB: the whole file is read for the head's line, piece by piece.
-TEST_F(HugeFileTest, AttachmentFileOfOneHugeLineIsReadInPieces) {
-  testsupport::WriteText(m_game.AttachPath(kHead, "032"), "");
+// No line end in 4 GiB: the head's line is looked for in the first MiB only, and the file is
+// named in a warning.
+TEST_F(HugeFileTest, AttachmentFileIsReadOnlyToItsFirstMiB) {
+  const fs::path head = m_game.AttachPath(kHead, "032");
+  testsupport::WriteText(head, "");
   ExpectTheSameCreateInBoundedMemory(
-      [&] { fs::resize_file(m_game.AttachPath(kHead, "032"), kHugeFileBytes); });
+      [&] { fs::resize_file(head, kHugeFileBytes); },
+      "attachment file " + head.string() +
+          " is longer than 1 MiB, more than such a file holds: only its first 1 MiB is read");
 }
 
-// The genes lie at the very end, so the whole genome is searched.
-TEST_F(HugeFileTest, HugeGenomeIsSearchedToItsEndInPieces) {
+// The genes lie past the first 16 MiB, which is all of a genome that is searched: every region
+// takes breed 0, as with a genome without them, and the file is named in a warning.
+TEST_F(HugeFileTest, GenomeIsSearchedOnlyInItsFirst16MiB) {
   m_request.breedOrMoniker = "ABCD";
   m_game.WriteStandardCreatureSprite("ABCD");
-  // The genes give breed 2, whose joints are the standard ones; without them every region
-  // would take breed 0, whose joints put every part on the body's corner.
-  const testsupport::Bytes genes = testsupport::GenomeBytes({{0, 2}, {1, 2}, {2, 2}, {3, 2}});
-  m_game.WriteGenome("ABCD", genes);
   for (int part = 1; part <= figure::kPartCount; ++part) m_game.WriteAttach(part, "030", {{0, 0}});
-  ExpectTheSameCreateInBoundedMemory([&] {
-    const fs::path genome = m_game.GenomePath("ABCD");
-    testsupport::WriteText(genome, "");
-    fs::resize_file(genome, kHugeFileBytes - genes.size());
-    std::ofstream(genome, std::ios::binary | std::ios::app)
-        .write(reinterpret_cast<const char*>(genes.data()),
-               static_cast<std::streamsize>(genes.size()));
-    ASSERT_EQ(fs::file_size(genome), kHugeFileBytes);
-  });
+  m_game.WriteGenome("ABCD", {});
+  const fs::path genome = m_game.GenomePath("ABCD");
+  ExpectTheSameCreateInBoundedMemory(
+      [&] {
+        const testsupport::Bytes genes = testsupport::GenomeBytes({{0, 2}, {1, 2}, {2, 2}, {3, 2}});
+        testsupport::WriteText(genome, "");
+        fs::resize_file(genome, kHugeFileBytes - genes.size());
+        std::ofstream(genome, std::ios::binary | std::ios::app)
+            .write(reinterpret_cast<const char*>(genes.data()),
+                   static_cast<std::streamsize>(genes.size()));
+        ASSERT_EQ(fs::file_size(genome), kHugeFileBytes);
+      },
+      "genome file " + genome.string() +
+          " is longer than 16 MiB, more than such a file holds: only its first 16 MiB is read");
+}
+
+// Every part's sprite file claims the largest canvas for all its 300 frames, at one offset of a
+// sparse file that holds that many bytes: each frame alone could be drawn, all twelve together
+// would hold twelve such canvases. They are refused before any pixel is allocated.
+TEST_F(HugeFileTest, PartsThatTogetherHoldMoreThanTheLargestCanvasAreRefusedBeforeTheirPixels) {
+  constexpr int kFrames = 300;
+  constexpr std::uint32_t kOffset = 2 + 8 * kFrames;
+  constexpr std::uint16_t kSide = 8192;  // 8192 x 8192: the largest canvas
+  testsupport::Bytes table = {kFrames & 0xFF, kFrames >> 8};
+  for (int frame = 0; frame < kFrames; ++frame) {
+    for (const int shift : {0, 8, 16, 24}) table.push_back(std::uint8_t(kOffset >> shift));
+    for (int side = 0; side < 2; ++side) table.insert(table.end(), {kSide & 0xFF, kSide >> 8});
+  }
+  for (int part = 1; part <= figure::kPartCount; ++part) {
+    const fs::path sprite = m_game.SpritePath(part, "032");
+    testsupport::WriteBytes(sprite, table);
+    fs::resize_file(sprite, kOffset + std::uintmax_t{kSide} * kSide);
+  }
+  const std::optional<testsupport::ChildRun> run =
+      testsupport::RunInChild([this] { return CreateWithAFreshFigure(); });
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->output, TooLargeMessage().text + "\n(No image)\n");
+  EXPECT_LT(run->peakGrowthBytes, kMemoryBound);
 }
 
 }  // namespace
