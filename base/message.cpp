@@ -56,4 +56,13 @@ std::string NameForMessage(std::string_view name) {
   return shown;
 }
 
+std::string ListOfChoices(const std::vector<std::string>& choices) {
+  std::string list;
+  for (std::size_t k = 0; k < choices.size(); ++k) {
+    if (k > 0) list += k + 1 == choices.size() ? " or " : ", ";
+    list += choices[k];
+  }
+  return list;
+}
+
 }  // namespace limbrig::base

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace limbrig::base {
 
@@ -28,5 +29,8 @@ inline constexpr std::size_t kMessageNameLength = 200;
 // start and its end around an ellipsis, kMessageNameLength characters in all. A hostile batch
 // line or file name thus never floods a terminal or a message box.
 std::string NameForMessage(std::string_view name);
+
+// Choices as a message lists them: "png, bmp, spr or gif"; one alone as it is.
+std::string ListOfChoices(const std::vector<std::string>& choices);
 
 }  // namespace limbrig::base

@@ -150,12 +150,24 @@ void SetMale(RenderWords& words, const RenderOption&, std::string_view) {
 }
 
 void SetSpecies(RenderWords& words, const RenderOption& option, std::string_view text) {
-  Set(words, words.job.request.species, ParseSpecies(text), option, text);
+  // "must be 0 to 3, norn or grendel"
+  const std::string rule = Range(0, figure::kSpeciesCount - 1) + ", " +
+                           Lower(figure::SpeciesName(0)) + " or " + Lower(figure::SpeciesName(1));
+  Set(words, words.job.request.species, ParseSpecies(text), option, text, rule);
   words.job.chosen.species = true;
 }
 
 void SetAge(RenderWords& words, const RenderOption& option, std::string_view text) {
-  Set(words, words.job.request.age, ParseAge(text), option, text);
+  // "must be baby, child, adolescent, adult or senior, or 0, 1, 2, 3 or 6"
+  std::vector<std::string> names;
+  std::vector<std::string> numbers;
+  for (const figure::Age& age : figure::kAges) {
+    names.push_back(figure::AgeWord(age));
+    numbers.push_back(std::to_string(age.number));
+  }
+  const std::string rule =
+      "must be " + base::ListOfChoices(names) + ", or " + base::ListOfChoices(numbers);
+  Set(words, words.job.request.age, ParseAge(text), option, text, rule);
   words.job.chosen.age = true;
 }
 

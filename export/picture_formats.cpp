@@ -53,13 +53,13 @@ std::vector<PictureFormat> SaveFormats(bool offeredByTheDialog) {
 
 std::string ExtensionChoices(std::span<const PictureFormat> formats, std::string_view dot,
                              bool upperCase) {
-  std::string list;
-  for (std::size_t k = 0; k < formats.size(); ++k) {
-    if (k > 0) list += k + 1 == formats.size() ? " or " : ", ";
-    list += dot;
-    for (char c : FormatInfo(formats[k]).extension) list += upperCase ? Upper(c) : c;
+  std::vector<std::string> extensions;
+  for (const PictureFormat format : formats) {
+    std::string extension(dot);
+    for (char c : FormatInfo(format).extension) extension += upperCase ? Upper(c) : c;
+    extensions.push_back(std::move(extension));
   }
-  return list;
+  return base::ListOfChoices(extensions);
 }
 
 std::optional<PictureFormat> SaveFormatOfTitle(std::string_view title,

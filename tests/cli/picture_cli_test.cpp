@@ -586,6 +586,11 @@ TEST_F(PictureCli, MisusedPictureOptionsAreUsageErrors) {
       // No pixel holds a palette index outside 0 to 255, so such a trim would do nothing.
       {{"--trim", "head=300", game, "2", png}, "bad value '300' for --trim (must be 0 to 255)\n"},
       {{"--trim", "head=-1", game, "2", png}, "bad value '-1' for --trim (must be 0 to 255)\n"},
+      {{"--species", "5", game, "2", png},
+       "bad value '5' for --species (must be 0 to 3, norn or grendel)\n"},
+      {{"--age", "4", game, "2", png},
+       "bad value '4' for --age (must be baby, child, adolescent, adult or senior, or 0, 1, 2, 3 "
+       "or 6)\n"},
       {{"--frame-ms", "100", game, "2", gif}, "--frame-ms needs --animate"},
       {{"--animate", "poses", game, "2", png}, "--animate writes an animated GIF"},
       {{"--animate", "poses", "--format", "png", game, "2", gif},
