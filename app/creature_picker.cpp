@@ -8,6 +8,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include "app/host_path.h"
 #include "figure/kinds.h"
 
 namespace limbrig::app {
@@ -60,6 +61,7 @@ CreaturePicker::CreaturePicker(QWidget* parent, const create::Inventory& invento
   m_tree->setHeaderLabels({tr("Name"), tr("Files")});
   m_tree->setRootIsDecorated(true);
   AddCreatures(inventory);
+  AddExports(inventory);
   AddBreeds(inventory);
   m_tree->expandAll();
   // The first row that can be opened starts selected, so Return opens it.
@@ -107,6 +109,29 @@ void CreaturePicker::AddCreatures(const create::Inventory& inventory) {
       continue;
     }
     row->setData(0, kChoiceRole, Store({Text(creature.moniker), true, false, 0, 3}));
+  }
+}
+
+void CreaturePicker::AddExports(const create::Inventory& inventory) {
+  if (inventory.exports.empty()) return;
+  auto* heading = new QTreeWidgetItem(
+      m_tree, {tr("Exported creatures (%1)").arg(inventory.exports.size()), QString()});
+  heading->setFlags(Qt::ItemIsEnabled);
+  for (const create::InventoryExport& entry : inventory.exports) {
+    if (!entry.error.empty()) {
+      auto* row = new QTreeWidgetItem(heading, {Text(entry.name), tr("not an exported creature")});
+      row->setToolTip(1, Text(entry.error));
+      row->setFlags(Qt::NoItemFlags);
+      continue;
+    }
+    const QString about = tr("%1, %2 %3, %4")
+                              .arg(Text(entry.moniker))
+                              .arg(entry.female ? tr("female") : tr("male"))
+                              .arg(Text(figure::SpeciesName(entry.species)))
+                              .arg(Text(figure::AgeName(entry.age)).toLower());
+    auto* row = new QTreeWidgetItem(heading, {Text(entry.name), about});
+    // The file is opened as File > Open Exported Creature… opens it.
+    row->setData(0, kChoiceRole, Store({ShownPath(entry.path), true, false, 0, 3}));
   }
 }
 

@@ -13,7 +13,8 @@ class QPushButton;
 namespace limbrig::app {
 
 // File > Open Creature…: what the game folder holds, the creatures by moniker with their
-// sprite file and genome, and the breeds by species, sex and age with how complete each is.
+// sprite file and genome, the exported creatures in it and its folders, and the breeds by
+// species, sex and age with how complete each is.
 class CreaturePicker : public QDialog {
   Q_OBJECT
 
@@ -25,6 +26,7 @@ class CreaturePicker : public QDialog {
 
  private:
   void AddCreatures(const create::Inventory& inventory);
+  void AddExports(const create::Inventory& inventory);
   void AddBreeds(const create::Inventory& inventory);
 
   QTreeWidget* m_tree = nullptr;

@@ -42,7 +42,7 @@ std::optional<QString> ExportPathOf(const ExportOptions& options);
 // A creature or breed picked from the game folder's inventory: the controls a Create reads.
 // For a creature only the moniker is set: sex, species and age stay as the user chose them.
 struct CreatureChoice {
-  QString breedOrMoniker;  // the moniker, or the breed digit
+  QString breedOrMoniker;  // the moniker, the breed digit, or an exported creature's path
   bool isMoniker = false;
   bool female = false;
   int species = 0;

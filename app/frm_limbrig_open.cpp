@@ -50,6 +50,10 @@ void FrmLimbrig::OpenCreature() {
   }
   const std::optional<CreatureChoice> choice = m_dialogs->AskCreature(this, inventory);
   if (!choice) return;
+  if (create::NamesExportedCreature(choice->breedOrMoniker.toStdString())) {
+    OpenExportedCreature(choice->breedOrMoniker);
+    return;
+  }
   if (!choice->isMoniker) {
     (choice->female ? OptFemale : OptMale)->setChecked(true);
     CboSpecies->setCurrentIndex(choice->species);

@@ -153,6 +153,16 @@ TEST_F(ExportedWindowTest, WarningsListWhatTheReaderMet) {
   EXPECT_EQ(Find<QAction>("MnuWarnings")->text(), "&Warnings (1)");
 }
 
+TEST_F(ExportedWindowTest, OpenCreatureOffersTheExportsOfTheGameFolder) {
+  m_scripted->creatureAnswers.push_back(CreatureChoice{Bess(), true, false, 0, 3});
+  Find<QAction>("MnuOpenCreature")->trigger();
+  ASSERT_EQ(m_scripted->inventoriesShown.size(), 1u);
+  EXPECT_EQ(m_scripted->inventoriesShown[0].exports.size(), 2u);
+  EXPECT_EQ(Text("TxtFilename"), Bess());
+  EXPECT_TRUE(Find<QRadioButton>("OptFemale")->isChecked());
+  ExpectPictureOf(Rendered({}, Bess()));
+}
+
 TEST_F(ExportedWindowTest, BreedsPerRegionDrawRegionsFromOtherBreeds) {
   ReplaceText("TxtFilename", "2");
   m_scripted->regionAnswers.push_back(create::RegionBreedChoice{'\0', '0', '\0', '1', '\0'});

@@ -53,7 +53,8 @@ TEST(CreaturePickerTest, ListsTheSampleGamesCreaturesAndBreedsAndReturnsTheChoic
   auto* tree = picker.findChild<QTreeWidget*>("CreatureTree");
   ASSERT_NE(tree, nullptr);
   const auto rows = Rows(tree);
-  ASSERT_EQ(rows.size(), inventory.creatures.size() + inventory.breeds.size());
+  ASSERT_EQ(rows.size(),
+            inventory.creatures.size() + inventory.exports.size() + inventory.breeds.size());
 
   // The first creature starts selected, so Return opens it.
   ASSERT_TRUE(picker.Chosen());
@@ -62,6 +63,9 @@ TEST(CreaturePickerTest, ListsTheSampleGamesCreaturesAndBreedsAndReturnsTheChoic
   std::map<QString, QTreeWidgetItem*> byName(rows.begin(), rows.end());
   const QString creatures = QStringLiteral("Creatures (%1)/").arg(inventory.creatures.size());
   const QString breeds = QStringLiteral("Breeds (%1)/").arg(inventory.breeds.size());
+  const QString exports = QStringLiteral("Exported creatures (%1)/").arg(inventory.exports.size());
+  EXPECT_EQ(byName[exports + "Pip.exp"]->text(1), "PIP1, male Norn, baby");
+  EXPECT_EQ(byName[exports + "Exports/Bess.exp"]->text(1), "BES2, female Grendel, adult");
   for (const create::InventoryCreature& creature : inventory.creatures) {
     EXPECT_TRUE(byName.count(creatures + QString::fromStdString(creature.moniker)))
         << creature.moniker;
@@ -75,6 +79,9 @@ TEST(CreaturePickerTest, ListsTheSampleGamesCreaturesAndBreedsAndReturnsTheChoic
       {breeds + "Female Grendel/Child, breed 1", {"1", false, true, 1, 1}},
       {creatures + QString::fromStdString(inventory.creatures.front().moniker),
        {QString::fromStdString(inventory.creatures.front().moniker), true, false, 0, 3}},
+      {exports + "Pip.exp",
+       {QString::fromStdString((std::filesystem::path(LIMBRIG_SAMPLE_GAME) / "Pip.exp").string()),
+        true, false, 0, 3}},
   };
   for (const Pick& pick : picks) {
     SCOPED_TRACE(pick.row.toStdString());
