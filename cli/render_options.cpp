@@ -373,7 +373,10 @@ constexpr RenderOption kRenderOptions[] = {
      "after the size line, tell for each part the attachment file and line\n"
      "(lines counted from 1) that the fallback search took, the sprite file\n"
      "and frame, the part's position and size on the canvas and its joint\n"
-     "points: its own joint and where the parts below it join\n"
+     "points: its own joint and where the parts below it join. For an\n"
+     "exported creature it starts with the creature (moniker, parents, sex,\n"
+     "age, species, each region's breed, its pose) and gives each part's\n"
+     "numbers from the export beside the installed file's line\n"
      "  limbrig-render --explain --age child GAME 1 child.png"},
     {"--json", "", "", OptionGroup::kReport, SetJson,
      "with --explain: one JSON document on one line in place of the size\n"
@@ -394,7 +397,9 @@ constexpr RenderOption kRenderOptions[] = {
      "12 are drawn, some from other codes; \"incomplete\": some are not\n"
      "drawn), each part without files of its own with the files the\n"
      "fallback search takes; then every creature by moniker with its sprite\n"
-     "file, its genome and the genome's breed of head, body, arms and legs.\n"
+     "file, its genome and the genome's breed of head, body, arms and legs;\n"
+     "then every exported creature (.exp) in the game folder and the folders\n"
+     "below it with its moniker, sex, species, age and breeds.\n"
      "The body-data folder shows as the game names it and as the folder it\n"
      "resolved to; what the game folder lacks is a warning. With --json,\n"
      "the same as one indented JSON document.\n"
