@@ -148,14 +148,13 @@ build_qt() {
   local src epoch maps
   src=$(qt_source)
   say "building Qt's base module from $(basename "$src") (this takes long)"
-  # The same source gives the same DLLs: their time stamps are the source package's date and
-  # the folders they were built in are not written into them.
+  # The DLLs' time stamps are the source package's date, which stands for the time of what
+  # Qt's configure step writes too, and the folders they were built in are not written into
+  # them.
   epoch=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Timestamp)
   maps="-ffile-prefix-map=$src=qt6-base -ffile-prefix-map=$cache=."
-  # Qt Core keeps its MIME database gzipped, with the source file's time in the gzip header.
-  find "$src" -exec touch -h -d "@$epoch" {} +
-  cmake -S "$src" -B "$cache/build-qt" "${qt_options[@]}" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_INSTALL_PREFIX="$qt" -DCMAKE_C_FLAGS="$maps" -DCMAKE_CXX_FLAGS="$maps" \
+  SOURCE_DATE_EPOCH=$epoch cmake -S "$src" -B "$cache/build-qt" "${qt_options[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$qt" -DCMAKE_C_FLAGS="$maps" -DCMAKE_CXX_FLAGS="$maps" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     >"$cache/build-qt.log" 2>&1
   SOURCE_DATE_EPOCH=$epoch cmake --build "$cache/build-qt" -j "$jobs" >>"$cache/build-qt.log" 2>&1 ||
@@ -319,11 +318,14 @@ write_installer() {
       echo "RMDir \"\$INSTDIR\\$(echo "${dir#./}" | sed "$escape")\""
     done >>"$lists/uninstall-files.nsh"
   )
-  local minor
+  local minor size
   minor=$(echo "$version" | cut -d. -f2)
+  # The size the installed apps show: of the files themselves, not of the blocks this file
+  # system gives them.
+  size=$(du -sk --apparent-size "$folder" | cut -f1)
   makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" \
     -DVERSION4="${version%%.*}.$((10#$minor)).0.0" -DFOLDER="$folder" -DLISTS="$lists" \
-    -DICON="$source_dir/app/icons/limbrig.ico" -DSIZE_KB="$(du -sk "$folder" | cut -f1)" \
+    -DICON="$source_dir/app/icons/limbrig.ico" -DSIZE_KB="$size" \
     -DOUTFILE="$out" packaging/windows-installer.nsi >"$build/makensis.log" ||
     { cat "$build/makensis.log" >&2; say "makensis failed"; exit 1; }
 }
