@@ -95,7 +95,7 @@ create::CreateRequest FrmLimbrig::CurrentRequest() const {
   request.female = OptFemale->isChecked();
   request.species = CboSpecies->currentIndex();
   request.age = CboAge->currentData().toInt();
-  request.gamePath = TxtCreaturesPath->text().toStdString();
+  request.gamePath = CorePath(TxtCreaturesPath->text());
   request.attachEdits = m_jointEdit.Edits();
   request.regionBreeds = m_regionBreeds;
   return request;

@@ -7,9 +7,12 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "app/frm_limbrig.h"
+#include "app/host_path.h"
 #include "create/create.h"
 
 namespace limbrig::app {
@@ -26,10 +29,11 @@ std::optional<Dropped> DroppedItem(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return std::nullopt;
   const QUrl url = data->urls().first();
   if (!url.isLocalFile()) return std::nullopt;
-  const QFileInfo info(url.toLocalFile());
-  const QString path = QDir::toNativeSeparators(url.toLocalFile());
-  if (info.isDir()) return Dropped{path, true};
-  if (info.isFile() && create::NamesExportedCreature(path.toStdString())) {
+  const QString path = QDir::toNativeSeparators(LocalPathOf(url));
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(HostPath(path), error);
+  if (std::filesystem::is_directory(status)) return Dropped{path, true};
+  if (std::filesystem::is_regular_file(status) && create::NamesExportedCreature(CorePath(path))) {
     return Dropped{path, false};
   }
   return std::nullopt;

@@ -26,7 +26,7 @@ void FrmLimbrig::OpenGameFolder(const QString& folder) {
 
 void FrmLimbrig::AskGameFolder() {
   if (const auto folder = m_dialogs->AskGameFolder(this, TxtCreaturesPath->text())) {
-    OpenGameFolder(*folder);
+    OpenGameFolder(RecoveredPath(*folder));
   }
 }
 
@@ -43,7 +43,7 @@ void FrmLimbrig::OpenSampleGame() {
 
 void FrmLimbrig::OpenCreature() {
   const create::Inventory inventory =
-      create::TakeInventory(m_files, TxtCreaturesPath->text().toStdString());
+      create::TakeInventory(m_files, CorePath(TxtCreaturesPath->text()));
   if (inventory.message) {
     m_dialogs->ShowMessage(this, *inventory.message);
     return;
@@ -73,8 +73,8 @@ void FrmLimbrig::AskExportedCreature() {
   QString start;
   if (create::NamesExportedCreature(shown.toStdString())) {
     start = QFileInfo(shown).absolutePath();
-  } else if (const auto game = m_files.Find(TxtCreaturesPath->text().toStdString(),
-                                            gamefolder::Want::kAnything)) {
+  } else if (const auto game =
+                 m_files.Find(CorePath(TxtCreaturesPath->text()), gamefolder::Want::kAnything)) {
     start = ShownPath(*game);
   }
   if (const auto file = m_dialogs->AskExportedCreature(this, start)) OpenExportedCreature(*file);

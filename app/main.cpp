@@ -10,6 +10,7 @@
 
 #include "app/desktop_palette.h"
 #include "app/frm_limbrig.h"
+#include "app/host_path.h"
 #include "create/create.h"
 #include "export/file_write.h"
 
@@ -70,6 +71,24 @@ bool AsksForTextOnly(int argc, char** argv) {
   return false;
 }
 
+// The positional words as the command line holds them: Qt decodes it as UTF-8 and loses the
+// bytes of a name that is not, so each word is taken from argv, where it stands as Qt read it.
+QStringList ExactWords(const QStringList& words, int argc, char** argv) {
+  QStringList exact;
+  int next = 1;
+  for (const QString& word : words) {
+    QString found = word;
+    for (int i = next; i < argc; ++i) {
+      if (QString::fromLocal8Bit(argv[i]) != word) continue;
+      found = limbrig::app::PathText(argv[i]);
+      next = i + 1;
+      break;
+    }
+    exact.push_back(found);
+  }
+  return exact;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -93,10 +112,10 @@ int main(int argc, char* argv[]) {
   AddOptions(options);
   options.process(application);
   // A game folder, an exported creature, or both in that order.
-  QStringList arguments = options.positionalArguments();
+  QStringList arguments = ExactWords(options.positionalArguments(), argc, argv);
   QString exported;
   if (!arguments.isEmpty() &&
-      limbrig::create::NamesExportedCreature(arguments.last().toStdString())) {
+      limbrig::create::NamesExportedCreature(limbrig::app::CorePath(arguments.last()))) {
     exported = arguments.takeLast();
     // The box shows where the file lies whatever folder the window is started from.
     if (const QFileInfo file(exported); file.isFile()) {

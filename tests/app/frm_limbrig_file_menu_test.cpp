@@ -7,6 +7,7 @@
 #include <QMenuBar>
 
 #include "app/export_run.h"
+#include "app/host_path.h"
 #include "cli/render.h"
 #include "export/palette.h"
 #include "tests/app/conveniences_fixture.h"
@@ -296,6 +297,33 @@ TEST_F(FileMenuTest, EachMarkedLetterOpensOneMenuAndOneItemOfAMenu) {
     EXPECT_EQ(SharedAccessKeys(items).join(u"; ").toStdString(), "")
         << menu->objectName().toStdString();
   }
+}
+
+// A folder named in Latin-1 ("Cr" 0xE9 "atures"): its name is no UTF-8, and Qt's own dialog
+// gives it with U+FFFD in place of the byte. From the command line and from the dialog alike,
+// the Create reaches that folder.
+TEST_F(FileMenuTest, AGameFolderWhoseNameIsNoUtf8IsOpenedFromTheCommandLineAndTheDialog) {
+  const std::string latin1 =
+      "Cr\xE9"
+      "atures";
+  const testsupport::GameFolderBuilder game(m_temp.path() / latin1);
+  game.WriteStandardBreed("032");
+  const std::string bytes = game.GamePath();
+
+  OpenScriptedWindow(PathText(bytes));
+  ReplaceText("TxtFilename", QStringLiteral("2"));
+  Click("BtnCreate");
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+  EXPECT_GT(Model().PicWidth, 0);
+
+  OpenScriptedWindow(QStringLiteral("C:\\Nowhere"));
+  m_scripted->folderAnswers.push_back(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+  Find<QAction>("MnuOpenGameFolder")->trigger();
+  EXPECT_EQ(HostPath(Text("TxtCreaturesPath")), fs::path(bytes));
+  ReplaceText("TxtFilename", QStringLiteral("2"));
+  Click("BtnCreate");
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+  EXPECT_GT(Model().PicWidth, 0);
 }
 
 TEST_F(FileMenuTest, ARecentFolderShowsItsAmpersandsAsTyped) {
