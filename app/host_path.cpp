@@ -6,41 +6,13 @@
 #include <system_error>
 
 #include "base/path_text.h"
+#include "base/utf8.h"
 
 namespace limbrig::app {
 
 namespace {
 
 constexpr char16_t kEscapedByte = 0xDC00;  // + a byte of 0x80 to 0xFF
-
-// The length of the valid UTF-8 sequence at `at`, or 0.
-std::size_t Utf8Length(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = 0;
-  char32_t point = 0;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    point = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    point = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    point = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() - at < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    point = (point << 6) | (next & 0x3F);
-  }
-  const char32_t smallest = length == 3 ? 0x800 : length == 4 ? 0x10000 : 0x80;
-  if (point < smallest || (point >= 0xD800 && point <= 0xDFFF)) return 0;
-  return point <= 0x10FFFF ? length : 0;
-}
 
 #ifndef _WIN32
 std::string PathBytes(const QString& path) {
@@ -70,7 +42,7 @@ QString PathText(std::string_view bytes) {
     text += QString::fromUtf8(bytes.data() + start, static_cast<qsizetype>(end - start));
   };
   for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t length = Utf8Length(bytes, i);
+    const std::size_t length = base::Utf8SequenceLength(bytes, i);
     if (length > 0) {
       i += length;
       continue;

@@ -1,42 +1,12 @@
 #include "cli/terminal_text.h"
 
+#include "base/utf8.h"
+
 namespace limbrig::cli {
 
 namespace {
 
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The length of the well-formed UTF-8 sequence at `at` (2 to 4 bytes), or 0 when the bytes
-// there are not one: a stray continuation byte, a lead byte without its continuations, an
-// overlong form, a surrogate or a code point past U+10FFFF.
-std::size_t SequenceLength(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = 0;
-  char32_t point = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    point = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    point = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    point = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() - at < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if (!IsContinuation(next)) return 0;
-    point = (point << 6) | (next & 0x3F);
-  }
-  const char32_t smallest = length == 3 ? 0x800 : length == 4 ? 0x10000 : 0x80;
-  if (point < smallest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
-  return length;
-}
 
 // U+0080 to U+009F: the C1 controls, 0xC2 then 0x80 to 0x9F.
 bool IsC1Control(std::string_view sequence) {
@@ -67,7 +37,7 @@ std::string TerminalText(std::string_view text) {
       ++i;
       continue;
     }
-    const std::size_t length = SequenceLength(text, i);
+    const std::size_t length = base::Utf8SequenceLength(text, i);
     if (length == 0) {
       // A byte outside well-formed UTF-8, such as 0x9B, which a terminal may read as CSI.
       AppendEscaped(shown, byte);
