@@ -138,6 +138,7 @@ class FrmLimbrig : public QMainWindow {
   void BtnSave_Click();
   void ChkVisible_Click();
   void TxtFilename_Change();
+  void ShowFilenameTip();
   void Picture1_MouseDown(QPointF position);
 
   figure::FigureModel m_model;

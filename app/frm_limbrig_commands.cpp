@@ -146,7 +146,14 @@ void FrmLimbrig::ChkVisible_Click() {
 }
 
 void FrmLimbrig::TxtFilename_Change() {
+  ShowFilenameTip();
   if (IsCompleteBreedOrMoniker(TxtFilename->text())) AutomaticUpdate();
+}
+
+void FrmLimbrig::ShowFilenameTip() {
+  // The narrow box shows the start of an exported creature's path; its tip shows all of it.
+  const QString text = TxtFilename->text();
+  TxtFilename->setToolTip(create::NamesExportedCreature(text.toStdString()) ? text : QString());
 }
 
 void FrmLimbrig::EndMenuCommand(figure::CommandEnd end) {

@@ -102,6 +102,7 @@ void FrmLimbrig::OpenExportedCreature(const QString& file) {
     TxtFilename->setText(file);
     TxtFilename->setCursorPosition(0);
   }
+  ShowFilenameTip();
   m_model.PartPose = look.poses;
   ShowPartValues();
   RunCreate();

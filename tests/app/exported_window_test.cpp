@@ -68,6 +68,7 @@ TEST_F(ExportedWindowTest, OpenExportedCreatureSetsTheControlsAndDrawsIt) {
   EXPECT_EQ(Find<QComboBox>("CboSpecies")->currentText(), "Norn");
   EXPECT_EQ(Find<QComboBox>("CboAge")->currentText(), "Baby");
   EXPECT_EQ(Text("TxtFilename"), Pip());
+  EXPECT_EQ(Box("TxtFilename")->toolTip(), Pip());
   EXPECT_EQ(Text("LblPicSize"), "Image: 48×49");
   // Every part in its stored pose; the body is the part shown.
   EXPECT_EQ(Model().PartPose[figure::kHead], 1);
@@ -102,6 +103,9 @@ TEST_F(ExportedWindowTest, CreateWithThePathInTheBoxDrawsItAgainWithTheChoicesMa
   ReplaceText("TxtFilename", QString(Pip()).replace(".exp", ".EXP"));
   Click("BtnCreate");
   EXPECT_EQ(Text("LblPicSize"), "Image: 68×81");
+  // A breed digit has no tip.
+  ReplaceText("TxtFilename", "2");
+  EXPECT_EQ(Box("TxtFilename")->toolTip(), "");
 }
 
 TEST_F(ExportedWindowTest, DamagedOrMissingExportSaysWhyAndKeepsThePicture) {
