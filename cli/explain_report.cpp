@@ -113,8 +113,11 @@ std::string PartText(const figure::FigureModel& model, const create::LoadRecord&
   } else if (!entry.attach.Found()) {
     return text + "  attachment  " + NotFoundText(entry.attach) + '\n';
   } else {
-    text += "  attachment  " + FoundText(entry.attach) + ", line " +
-            std::to_string(LineNumber(entry)) + ": " + LineText(entry.lineText) + '\n';
+    text += "  attachment  " + FoundText(entry.attach) +
+            (entry.lineFound
+                 ? ", line " + std::to_string(LineNumber(entry)) + ": " + LineText(entry.lineText)
+                 : ", no line " + std::to_string(LineNumber(entry))) +
+            '\n';
   }
   if (!entry.placed) return text + "  not placed: the line gives no joint\n";
   if (entry.frame < 0) return text + "  sprite      " + NotFoundText(entry.sprite) + '\n';
@@ -170,7 +173,9 @@ Json PartJson(const figure::FigureModel& model, const create::LoadRecord& record
   } else if (entry.reached) {
     attachment = FileJson(entry.attach);
     attachment["line"] = entry.attach.Found() ? Json(LineNumber(entry)) : Json(nullptr);
-    attachment["text"] = entry.attach.Found() ? Json(entry.lineText) : Json(nullptr);
+    // No text when the file has no such line.
+    attachment["text"] =
+        entry.attach.Found() && entry.lineFound ? Json(entry.lineText) : Json(nullptr);
   }
   Json sprite = nullptr;
   if (entry.placed) {

@@ -17,6 +17,7 @@
 #include "base/sample_game_location.h"
 #include "base/system_error.h"
 #include "cli/batch.h"
+#include "cli/check_command.h"
 #include "cli/help_text.h"
 #include "cli/list_command.h"
 #include "cli/render.h"
@@ -139,6 +140,11 @@ int Run(const std::vector<std::string>& args) {
     }
     return Batch(batchArgs);
   }
+  if (limbrig::cli::IsCheckCommand(args)) {
+    const limbrig::cli::CheckCommand check = limbrig::cli::ParseCheckWords(args);
+    if (!check.error.empty()) return UsageError(check.error);
+    return limbrig::cli::RunCheck(check, std::cout, std::cerr);
+  }
   if (limbrig::cli::IsListCommand(args)) {
     const limbrig::cli::ListCommand list = limbrig::cli::ParseListWords(args);
     if (!list.error.empty()) return UsageError(list.error);
@@ -160,7 +166,10 @@ int WithStandardOutputChecked(int status) {
   errno = 0;
   const bool flushed = std::fflush(stdout) == 0;
   const bool written = flushed && std::cout.good() && std::ferror(stdout) == 0;
-  if (written || (status != 0 && status != limbrig::cli::kNothingDrawnStatus)) return status;
+  if (written || (status != 0 && status != limbrig::cli::kNothingDrawnStatus &&
+                  status != limbrig::cli::kProblemsFoundStatus)) {
+    return status;
+  }
   // The reason is known only when this last flush is the write that failed.
   std::cerr << "limbrig-render: cannot write standard output: "
             << (errno != 0 ? limbrig::base::ErrnoText(errno) : "the write failed") << '\n';

@@ -7,10 +7,12 @@
 
 #include "base/path_text.h"
 #include "base/system_error.h"
+#include "create/breed_check.h"
 #include "create/create.h"
 #include "create/exported_load.h"
 #include "create/file_names.h"
 #include "create/loader.h"
+#include "create/part_files.h"
 #include "figure/kinds.h"
 #include "formats/exported_creature.h"
 #include "formats/genome.h"
@@ -24,48 +26,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Whether a Create takes `text` as a moniker, by the Create's own check.
 bool IsMoniker(const std::string& text) {
   CreateRequest request;
   request.breedOrMoniker = text;
   std::string prepared;
   return !CheckBreedOrMoniker(request, prepared) && prepared.size() == 4;
-}
-
-// The names of a host folder's files and links (the lookup decides what they lead to). A folder
-// that exists but cannot be listed adds a warning and gives no names.
-std::vector<std::string> FileNamesIn(const std::optional<fs::path>& folder,
-                                     std::vector<std::string>& warnings) {
-  std::vector<std::string> names;
-  if (!folder) return names;
-  const std::error_code error =
-      gamefolder::ListFolder(*folder, [&](std::string_view name, gamefolder::EntryKind kind) {
-        if (kind == gamefolder::EntryKind::kFile || kind == gamefolder::EntryKind::kUnknown)
-          names.emplace_back(name);
-      });
-  if (std::optional<std::string> warning = gamefolder::CannotListWarning(*folder, error)) {
-    warnings.push_back(std::move(*warning));
-  }
-  return names;
-}
-
-// A part file's name, upper-cased: letter A to L, a three-character code, then `extension`.
-struct PartFileName {
-  int part = 0;
-  std::string code;
-};
-std::optional<PartFileName> ParsePartFileName(const std::string& upperName,
-                                              std::string_view extension) {
-  if (upperName.size() != 4 + extension.size() || !upperName.ends_with(extension)) {
-    return std::nullopt;
-  }
-  const int part = upperName[0] - 'A' + 1;
-  if (part < 1 || part > figure::kPartCount) return std::nullopt;
-  const std::string code = upperName.substr(1, 3);
-  if (!std::all_of(code.begin(), code.end(), IsDigit)) return std::nullopt;
-  return PartFileName{part, code};
 }
 
 // A creature's file name: a moniker of four ASCII letters or digits, then `extension`. Returns
@@ -80,45 +46,6 @@ std::optional<std::string> ParseCreatureFileName(const std::string& name,
   if (!IsMoniker(moniker)) return std::nullopt;
   return moniker;
 }
-
-// The part files of one kind that the lookup of a Create finds: "A032" for A032.att.
-class PartFileSet {
- public:
-  // Takes the names of one folder listing and keeps those that the game's own name
-  // `nameOf(part, code)` finds as an ordinary file, so that the answer is the lookup's.
-  template <typename NameOf>
-  void Fill(const std::vector<std::string>& names, std::string_view extension,
-            gamefolder::GameFiles& files, NameOf nameOf) {
-    for (const std::string& name : names) {
-      const std::optional<PartFileName> parsed =
-          ParsePartFileName(gamefolder::UpperName(name), extension);
-      if (!parsed) continue;
-      const std::string key = figure::PartLetter(parsed->part) + parsed->code;
-      if (m_keys.contains(key)) continue;
-      if (files.Exists(nameOf(parsed->part, parsed->code), gamefolder::Want::kRegularFile)) {
-        m_keys.insert(key);
-      }
-    }
-  }
-
-  bool Has(int part, const std::string& code) const {
-    return m_keys.contains(figure::PartLetter(part) + code);
-  }
-
-  std::set<std::string> Codes() const {
-    std::set<std::string> codes;
-    for (const std::string& key : m_keys) codes.insert(key.substr(1));
-    return codes;
-  }
-
-  InventoryFile FileOf(int part, const std::string& code) const {
-    return {Has(part, code),
-            FirstCandidate(code, [&](const std::string& c) { return Has(part, c); })};
-  }
-
- private:
-  std::set<std::string> m_keys;
-};
 
 InventoryBreed BreedOf(const std::string& code, const figure::BreedCode& parsed,
                        const PartFileSet& attach, const PartFileSet& sprites) {
@@ -138,6 +65,15 @@ InventoryBreed BreedOf(const std::string& code, const figure::BreedCode& parsed,
         entry.attach.used && entry.sprite.used && (parent == 0 || breed.parts[parent].drawn);
   }
   return breed;
+}
+
+// Marks the files in which the breed check found an error.
+void MarkDamage(InventoryBreed& breed, const std::vector<BreedProblem>& problems) {
+  for (const BreedProblem& problem : problems) {
+    if (problem.severity() != Severity::kError || problem.part == 0) continue;
+    InventoryPart& part = breed.parts[problem.part];
+    (problem.fileKind == BreedFileKind::kSprite ? part.sprite : part.attach).damaged = true;
+  }
 }
 
 // The monikers of the creature files among the folders' names, each once whatever its letter
@@ -245,7 +181,13 @@ int InventoryBreed::DrawnParts() const {
                                         [](const InventoryPart& p) { return p.drawn; }));
 }
 
+bool InventoryBreed::Damaged() const {
+  return std::any_of(parts.values.begin() + 1, parts.values.end(),
+                     [](const InventoryPart& p) { return p.attach.damaged || p.sprite.damaged; });
+}
+
 Completeness InventoryBreed::completeness() const {
+  if (Damaged()) return Completeness::kDamaged;
   if (OwnParts() == figure::kPartCount) return Completeness::kComplete;
   if (DrawnParts() == figure::kPartCount) return Completeness::kCompleteWithFallback;
   return Completeness::kIncomplete;
@@ -299,31 +241,21 @@ Inventory TakeInventoryOfNames(gamefolder::GameFiles& files, std::string_view ga
   inventory.warnings = GameFolderWarnings(files, gamePath, inventory.bodyDataDir);
 
   const std::string game(gamePath);
-  const std::vector<std::string> bodyDataNames = FileNamesIn(
-      files.Find(game + inventory.bodyDataDir, gamefolder::Want::kAnything), inventory.warnings);
-  const std::vector<std::string> imageNames =
-      FileNamesIn(files.Find(game + "\\Images", gamefolder::Want::kAnything), inventory.warnings);
+  const PartFiles found = ListPartFiles(files, gamePath, inventory.bodyDataDir, inventory.warnings);
   const std::vector<std::string> genomeNames =
       FileNamesIn(files.Find(game + "\\Genetics", gamefolder::Want::kAnything), inventory.warnings);
 
-  PartFileSet attach;
-  attach.Fill(bodyDataNames, ".ATT", files, [&](int part, const std::string& code) {
-    return AttachFileName(gamePath, inventory.bodyDataDir, part, code);
-  });
-  PartFileSet sprites;
-  sprites.Fill(imageNames, ".SPR", files, [&](int part, const std::string& code) {
-    return PartSpriteFileName(gamePath, part, code);
-  });
-
-  std::set<std::string> codes = attach.Codes();
-  codes.merge(sprites.Codes());
+  std::set<std::string> codes = found.attach.Codes();
+  codes.merge(found.sprites.Codes());
   for (const std::string& code : codes) {
     // Files of codes a Create cannot form count only where the fallback search takes them.
     if (const std::optional<figure::BreedCode> parsed = figure::BreedCode::Parse(code)) {
-      inventory.breeds.push_back(BreedOf(code, *parsed, attach, sprites));
+      InventoryBreed breed = BreedOf(code, *parsed, found.attach, found.sprites);
+      MarkDamage(breed, CheckBreedFiles(files, gamePath, inventory.bodyDataDir, code));
+      inventory.breeds.push_back(std::move(breed));
     }
   }
-  inventory.creatureMonikers = CreatureMonikers(imageNames, genomeNames);
+  inventory.creatureMonikers = CreatureMonikers(found.imageNames, genomeNames);
   // Only the monikers with a file of their own count, as the lookup finds them.
   std::erase_if(inventory.creatureMonikers, [&](const std::string& moniker) {
     return !files.Find(CreatureSpriteFileName(gamePath, moniker), gamefolder::Want::kRegularFile) &&
@@ -349,6 +281,8 @@ std::string_view CompletenessName(Completeness completeness) {
       return "complete with fallback";
     case Completeness::kIncomplete:
       return "incomplete";
+    case Completeness::kDamaged:
+      return "damaged";
   }
   return "";
 }

@@ -18,6 +18,7 @@ namespace limbrig::create {
 struct InventoryFile {
   bool own = false;
   std::optional<std::string> used;  // the code whose file a Create reads; none: nothing found
+  bool damaged = false;  // the code's own file has a fault that the breed check calls an error
 };
 
 // What a breed code offers one part.
@@ -35,6 +36,7 @@ enum class Completeness {
   kComplete,              // every part has its own attachment and sprite file
   kCompleteWithFallback,  // every part is drawn, some from files of other codes
   kIncomplete,            // some parts are not drawn at all
+  kDamaged,               // a file of the breed's own is damaged (the breed check finds errors)
 };
 
 // A breed code that the window or the renderer can ask for, with at least one file of its own.
@@ -48,6 +50,7 @@ struct InventoryBreed {
 
   int OwnParts() const;    // parts with both files of their own
   int DrawnParts() const;  // parts a Create draws
+  bool Damaged() const;    // a file of its own is damaged
   Completeness completeness() const;
 };
 

@@ -35,7 +35,8 @@ struct ChildJoin {
 struct PartRecord {
   bool reached = false;  // the load looked for this part's attachment file
   FileUse attach;
-  int line = -1;  // zero-based line of the attachment file that the pose uses
+  int line = -1;           // zero-based line of the attachment file that the pose uses
+  bool lineFound = false;  // the file has that line
   std::string lineText;
   std::optional<formats::Point> ownJoint;  // the pixel laid onto the parent's point (not the body)
   std::vector<ChildJoin> childJoins;       // where the parts below this one join it

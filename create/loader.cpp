@@ -6,6 +6,7 @@
 #include "base/message.h"
 #include "base/path_text.h"
 #include "base/system_error.h"
+#include "create/breed_check.h"
 #include "create/exported_load.h"
 #include "create/file_names.h"
 #include "figure/compose.h"
@@ -172,7 +173,7 @@ class LoadRun {
       // that cannot be read shows as an empty line.
       if (attach) {
         std::error_code error;
-        record.installedLineText = formats::ReadAttachLine(attach->path, index, error);
+        record.installedLineText = formats::ReadAttachLine(attach->path, index, error).text;
       }
       record.jointsFromExport = true;
       record.lineText = (*m_ownLines)[part][static_cast<std::size_t>(index)];
@@ -252,27 +253,39 @@ class LoadRun {
     }
   }
 
-  // The attachment line of the part's pose, with the points the joint editor changed in it; a
-  // file that cannot be read gives an empty line, which places nothing on the part, and a
-  // warning.
+  // The attachment line of the part's pose, with the points the joint editor changed in it,
+  // recorded. A file that cannot be read gives an empty line, which places nothing on the part,
+  // and a warning; so does a file without the line, and a line without the numbers the part
+  // needs says what is lost by it.
   std::string ReadLine(const fs::path& file, int part) {
+    const int pose = m_model.PartPose[part];
+    const int index = AttachLineIndex(part, pose);
     std::error_code error;
-    const int index = AttachLineIndex(part, m_model.PartPose[part]);
     bool cut = false;
-    std::string line = formats::ReadAttachLine(file, index, error, &cut);
+    formats::AttachLine line = formats::ReadAttachLine(file, index, error, &cut);
     if (cut) {
       m_report.warnings.push_back(
           ReadOnlyItsStart("attachment", file, formats::kMaxAttachFileBytes));
     }
-    if (!error) ApplyEdits(file, index, line);
+    Record(part).line = index;
+    Record(part).lineFound = line.found;
+    const std::string where = "attachment file " + base::NameForMessage(base::Utf8FromPath(file));
+    const std::string lineAndPose =
+        "line " + std::to_string(index + 1) + " (pose " + std::to_string(pose) + ")";
     if (error) {
       const std::string lost =
           part == figure::kBody
               ? "nothing is joined to the Body"
               : "the " + std::string(figure::PartName(part)) + " is treated as missing";
       m_report.warnings.push_back(CannotRead("attachment", file, error) + ": " + lost);
+    } else if (!line.found) {
+      m_report.warnings.push_back(where + " has no " + lineAndPose + ": " + NotJoinedText(part));
+    } else if (const std::optional<std::string> fault = AttachLineFault(part, line.text)) {
+      m_report.warnings.push_back(where + " " + lineAndPose + " " + *fault);
     }
-    return line;
+    if (!error) ApplyEdits(file, index, line.text);
+    Record(part).lineText = line.text;
+    return std::move(line.text);
   }
 
   void ApplyEdits(const fs::path& file, int index, std::string& line) const {

@@ -82,6 +82,7 @@ bool AttachLineFinder::Feed(std::string_view piece) {
   while (at < piece.size()) {
     const std::size_t end = ends.Next(at);
     if (m_line == m_index) {
+      m_found = true;
       Append(piece.substr(at, end == std::string_view::npos ? end : end - at));
       m_done = end != std::string_view::npos || m_text.size() == kMaxAttachLineBytes;
       return !m_done;
@@ -112,26 +113,57 @@ std::string AttachLineOf(std::string_view text, int index) {
   return std::string(finder.Line());
 }
 
-std::optional<std::string> ReadAttachLine(gamefolder::ByteSource& source, int index) {
-  AttachLineFinder finder(index);
+namespace {
+
+// Feeds the bytes to every finder, in pieces, until each has its line or the bytes end.
+bool FeedFinders(gamefolder::ByteSource& source, std::vector<AttachLineFinder>& finders) {
   std::vector<std::uint8_t> piece(kFirstReadPiece);
   for (std::uint64_t offset = 0;;) {
     const std::optional<std::size_t> got = source.ReadSome(offset, piece);
-    if (!got) return std::nullopt;
-    if (*got == 0) break;
-    if (!finder.Feed({reinterpret_cast<const char*>(piece.data()), *got})) break;
+    if (!got) return false;
+    if (*got == 0) return true;
+    bool more = false;
+    for (AttachLineFinder& finder : finders) {
+      more = finder.Feed({reinterpret_cast<const char*>(piece.data()), *got}) || more;
+    }
+    if (!more) return true;
     offset += *got;
     piece.resize(std::min(piece.size() * 2, kLargestReadPiece));
   }
-  return std::string(finder.Line());
 }
 
-std::string ReadAttachLine(const std::filesystem::path& file, int index, std::error_code& error,
-                           bool* cut) {
+AttachLine LineOf(const AttachLineFinder& finder) {
+  return {finder.Found(), std::string(finder.Line())};
+}
+
+// A whole decimal number of the format: an optional minus sign, digits, within 16 bits.
+bool IsNumber(std::string_view word) {
+  const bool minus = word.starts_with('-');
+  if (minus) word.remove_prefix(1);
+  if (word.empty()) return false;
+  std::int32_t value = 0;
+  for (const char c : word) {
+    if (c < '0' || c > '9') return false;
+    value = std::min<std::int32_t>(value * 10 + (c - '0'), 1 << 16);
+  }
+  return minus ? -value >= std::numeric_limits<std::int16_t>::min()
+               : value <= std::numeric_limits<std::int16_t>::max();
+}
+
+}  // namespace
+
+std::optional<AttachLine> ReadAttachLine(gamefolder::ByteSource& source, int index) {
+  std::vector<AttachLineFinder> finders{AttachLineFinder(index)};
+  if (!FeedFinders(source, finders)) return std::nullopt;
+  return LineOf(finders.front());
+}
+
+AttachLine ReadAttachLine(const std::filesystem::path& file, int index, std::error_code& error,
+                          bool* cut) {
   error.clear();
   gamefolder::FileSource source(file);
   gamefolder::LimitedSource limited(source, kMaxAttachFileBytes);
-  std::optional<std::string> line;
+  std::optional<AttachLine> line;
   if (source.IsOpen()) line = ReadAttachLine(limited, index);
   if (cut != nullptr) *cut = limited.Cut();
   if (!line) {
@@ -139,6 +171,29 @@ std::string ReadAttachLine(const std::filesystem::path& file, int index, std::er
     return {};
   }
   return std::move(*line);
+}
+
+bool ReadAttachLines(gamefolder::ByteSource& source, int count, std::vector<AttachLine>& lines) {
+  std::vector<AttachLineFinder> finders;
+  for (int index = 0; index < count; ++index) finders.emplace_back(index);
+  lines.clear();
+  if (!FeedFinders(source, finders)) return false;
+  for (const AttachLineFinder& finder : finders) lines.push_back(LineOf(finder));
+  return true;
+}
+
+AttachWords WordsOf(std::string_view line) {
+  AttachWords words;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t start = line.find_first_not_of(' ', at);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(line.find(' ', start), line.size());
+    const std::string_view word = line.substr(start, end - start);
+    ++words.count;
+    if (!words.notANumber && !IsNumber(word)) words.notANumber = word;
+    at = end;
+  }
+  return words;
 }
 
 std::optional<Point> NextPair(std::string_view& rest) {

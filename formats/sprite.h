@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -15,6 +16,42 @@ struct SpriteFrame {
   std::int32_t height = 0;
   std::vector<std::uint8_t> pixels;  // width x height bytes, rows top-down; empty when not read
 };
+
+// A frame's 8-byte entry in the frame table, as the file gives it.
+struct FrameEntry {
+  std::int32_t dataOffset = 0;
+  std::int16_t width = 0;
+  std::int16_t height = 0;
+};
+
+// Why a frame cannot be read, in the order the reader tests it.
+enum class FrameDamage {
+  kNone,
+  kEntryPastEnd,    // the file ends before the frame's entry does
+  kNegativeOffset,  // the entry's data offset is below 0
+  kNegativeSize,    // its width or height is below 0
+  kTooLarge,        // it claims more pixels than the reader takes
+  kPixelsPastEnd,   // its pixel block runs past the end of the file
+};
+
+// The damage of a frame whose entry the file holds: `fileSize` is the file's length, and a frame
+// of more than `maxPixels` pixels is too large. The pixel block is tested only when `withPixels`.
+FrameDamage DamageOf(const FrameEntry& entry, std::uint64_t fileSize, std::uint64_t maxPixels,
+                     bool withPixels = true);
+
+// The start of a sprite file: the frame count and the entries of the frames it counts.
+struct SpriteTable {
+  std::optional<std::uint16_t> count;  // none when the file is shorter than its 2-byte count
+  std::vector<FrameEntry> entries;     // the entries of frames 0 to count - 1 that the file holds
+};
+
+// Reads the frame count and, in one read, as many of the counted entries as the file holds.
+// False when a read fails; a file too short for them is no failure, only a shorter table.
+bool ReadSpriteTable(gamefolder::ByteSource& source, SpriteTable& table);
+
+// The offset at which the pixels of frame 0 begin when the frames are packed: right after the
+// entries of `count` frames.
+std::uint64_t FirstPixelOffset(std::uint64_t count);
 
 // Reads frame `frame`: its 8-byte entry at 2 + 8 x frame and, when `withPixels`, its pixels
 // (otherwise the pixel string stays empty and the block is not looked at). A frame whose entry or

@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path file = limbrig::fuzz::ScratchFolder() / "line.att";
   limbrig::fuzz::WriteScratchFile(file, bytes);
   std::error_code error;
-  LIMBRIG_FUZZ_CHECK(limbrig::formats::ReadAttachLine(file, index, error) == line);
+  LIMBRIG_FUZZ_CHECK(limbrig::formats::ReadAttachLine(file, index, error).text == line);
   LIMBRIG_FUZZ_CHECK(!error);
   return 0;
 }

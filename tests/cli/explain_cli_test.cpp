@@ -67,7 +67,7 @@ TEST_F(ExplainCli, NamesTheFileAndLineTheFallbackTookAndWhereEachPartLies) {
             "Head, pose 24\n"
             "  attachment  " +
                 Data("A032.att") +
-                ", line 9: 6 10\n"
+                ", line 9: 6 10 6 0\n"
                 "  sprite      " +
                 Image("A032.spr") +
                 ", frame 24\n"
@@ -78,7 +78,7 @@ TEST_F(ExplainCli, NamesTheFileAndLineTheFallbackTookAndWhereEachPartLies) {
       "Body, pose 8\n"
       "  attachment  " +
           Data("B030.att") +
-          " (fallback from 032), line 9: 10 0 4 16 16 16 0 4 20 4\n"
+          " (fallback from 032), line 9: 10 0 4 16 16 16 0 4 20 4 10 8\n"
           "  sprite      " +
           Image("B030.spr") +
           " (fallback from 032), frame 8\n"
@@ -110,10 +110,10 @@ TEST_F(ExplainCli, SaysWhereALoadStoppedForEachPart) {
                             Image("I030.spr") +
                             " (fallback from 032), frame 8: damaged, not read\n"},
       {"Right arm", "Right arm, pose 8\n  attachment  " + Data("L030.att") +
-                        " (fallback from 032), line 9: 1 0\n  sprite      none found from code "
+                        " (fallback from 032), line 9: 1 0 1 7\n  sprite      none found from code "
                         "032 down\n"},
       {"Head", "Head, pose 8\n  attachment  " + Data("A032.att") +
-                   ", line 9: 6 10\n  sprite      " + Image("A032.spr") +
+                   ", line 9: 6 10 6 0\n  sprite      " + Image("A032.spr") +
                    ", frame 8\n  position    6, 0, size 12\u00D710 (hidden)\n"
                    "  joints      own 12, 10\n"},
   };
@@ -137,7 +137,7 @@ TEST_F(ExplainCli, JsonGivesTheSameAsOneDocumentPerRender) {
                                       {"file", Data("B030.att")},
                                       {"fallback", true},
                                       {"line", 9},
-                                      {"text", "10 0 4 16 16 16 0 4 20 4"}}));
+                                      {"text", "10 0 4 16 16 16 0 4 20 4 10 8"}}));
   EXPECT_EQ(body["joint"], nullptr);
   EXPECT_EQ(body["joins"][0], (Json{{"part", 1}, {"name", "Head"}, {"x", 12}, {"y", 10}}));
   // The adjusted left leg's own joint lies 3 right of and 1 below the point the hip gives.

@@ -105,7 +105,7 @@ TEST_F(HostileGameFolder, TextOutputShowsItsControlBytesAndJsonKeepsThem) {
   const RunResult explain = RunRender({"--explain", m_game.GamePath(), "2", Output()});
   ASSERT_EQ(explain.exitCode, 0) << explain.err;
   EXPECT_NE(explain.out.find("  attachment  " + Shown(m_game.AttachPath(2, "032")) +
-                             ", line 9: 10 0 4 16 16 16 0 4 20 4 \\x1b[2J\\x9b2J\n"),
+                             ", line 9: 10 0 4 16 16 16 0 4 20 4 10 8 \\x1b[2J\\x9b2J\n"),
             std::string::npos)
       << explain.out;
   EXPECT_NE(explain.err.find("warning: "), std::string::npos);
@@ -140,7 +140,7 @@ TEST_F(HostileGameFolder, TextOutputShowsItsControlBytesAndJsonKeepsThem) {
   ASSERT_EQ(json.exitCode, 0) << json.err;
   const nlohmann::json document = nlohmann::json::parse(json.out);
   EXPECT_EQ(document["parts"][1]["attachment"]["text"],
-            inJson("10 0 4 16 16 16 0 4 20 4 \x1B[2J\x9B"
+            inJson("10 0 4 16 16 16 0 4 20 4 10 8 \x1B[2J\x9B"
                    "2J"));
   EXPECT_EQ(document["parts"][1]["attachment"]["file"],
             inJson(m_game.AttachPath(2, "032").string()));

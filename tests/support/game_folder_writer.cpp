@@ -45,9 +45,9 @@ struct StandardShape {
 StandardShape StandardShapeOf(int part) {
   switch (part) {
     case 1:
-      return {12, 10, {6, 10}};
+      return {12, 10, {6, 10, 6, 0}};
     case 2:
-      return {20, 16, {10, 0, 4, 16, 16, 16, 0, 4, 20, 4}};
+      return {20, 16, {10, 0, 4, 16, 16, 16, 0, 4, 20, 4, 10, 8}};
     case 3:
     case 6:
     case 9:
@@ -58,9 +58,9 @@ StandardShape StandardShapeOf(int part) {
       return {4, 8, {2, 0, 2, 8}};
     case 5:
     case 8:
-      return {6, 3, {2, 0}};
+      return {6, 3, {2, 0, 5, 2}};
     default:
-      return {3, 8, {1, 0}};
+      return {3, 8, {1, 0, 1, 7}};
   }
 }
 

@@ -132,10 +132,10 @@ struct PartFiles {
 // The parts of the standard breed, a small plausible figure: every part is a solid block of
 // colour 100 + part number, the same for every pose, with these sizes (width x height) and
 // lines (all poses alike):
-//   Body      20x16  line 10 0  4 16  16 16  0 4  20 4  (head, hips, shoulders)
-//   Head      12x10  line 6 10
-//   Hips       4x6   line 2 0  2 6       Legs   4x8  line 2 0  2 8     Feet 6x3  line 2 0
-//   Shoulders  4x6   line 2 0  2 6       Arms   3x8  line 1 0
+//   Body      20x16  line 10 0  4 16  16 16  0 4  20 4  10 8  (head, hips, shoulders, a sixth)
+//   Head      12x10  line 6 10  6 0
+//   Hips       4x6   line 2 0  2 6       Legs   4x8  line 2 0  2 8     Feet 6x3  line 2 0  5 2
+//   Shoulders  4x6   line 2 0  2 6       Arms   3x8  line 1 0  1 7
 // Heads have 26 frames, other parts 10.
 PartFiles StandardPart(int part);
 

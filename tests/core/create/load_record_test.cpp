@@ -57,7 +57,7 @@ TEST_F(LoadRecordTest, NamesTheFilesTheFallbackSearchTookForEachPart) {
   EXPECT_FALSE(headRecord.attach.Fallback());
   EXPECT_EQ(headRecord.attach.path, m_game.AttachPath(kHead, "032"));
   EXPECT_EQ(headRecord.line, 8);  // head pose 24 shares line 8
-  EXPECT_EQ(headRecord.lineText, "6 10");
+  EXPECT_EQ(headRecord.lineText, "6 10 6 0");
   EXPECT_EQ(headRecord.frame, 24);  // the frame keeps the full pose
   EXPECT_EQ(headRecord.sprite.path, m_game.SpritePath(kHead, "032"));
 

@@ -26,9 +26,9 @@ using testsupport::WriteText;
 // Line `index` of a file that must read without an error.
 std::string LineOf(const std::filesystem::path& file, int index) {
   std::error_code error;
-  std::string line = ReadAttachLine(file, index, error);
+  AttachLine line = ReadAttachLine(file, index, error);
   EXPECT_FALSE(error) << error.message();
-  return line;
+  return line.text;
 }
 
 struct LineCase {

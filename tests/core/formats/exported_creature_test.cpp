@@ -43,7 +43,7 @@ ExportedCreature ReadWhole(const char* name) {
 // The installed attachment line of `file` in the sample game, as pairs.
 std::vector<Point> InstalledLine(const std::string& file, int line) {
   std::error_code error;
-  const std::string text = ReadAttachLine(kSampleGame / "Body Data" / file, line, error);
+  const std::string text = ReadAttachLine(kSampleGame / "Body Data" / file, line, error).text;
   EXPECT_FALSE(error) << file;
   std::vector<Point> pairs;
   std::string_view rest = text;

@@ -36,7 +36,7 @@ const FileReader kFileReaders[] = {
     {"attachment line",
      [](const fs::path& file) {
        Reading reading;
-       reading.nothing = ReadAttachLine(file, 0, reading.error).empty();
+       reading.nothing = ReadAttachLine(file, 0, reading.error) == AttachLine{};
        return reading;
      }},
     {"genome",
@@ -121,7 +121,7 @@ TEST(GameFileReaders, SourceInPiecesGivesWhatTheWholeBytesGive) {
   const testsupport::Bytes attach(lines.begin(), lines.end());
   for (int index = 0; index < 3; ++index) {
     gamefolder::MemorySource source(attach);
-    EXPECT_EQ(ReadAttachLine(source, index), AttachLineOf(lines, index)) << index;
+    EXPECT_EQ(ReadAttachLine(source, index)->text, AttachLineOf(lines, index)) << index;
   }
 
   testsupport::Bytes genome(100 * 1024, 0);
