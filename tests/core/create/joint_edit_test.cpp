@@ -126,21 +126,21 @@ TEST_F(JointEditTest, TheLineShowsTheEditOverTheFileAndAPointSetBackIsNoChange) 
   const AttachLineKey head = KeyOf(Create(), kHead);
   EditedLine line = m_edit.Line(head);
   ASSERT_FALSE(line.problem);
-  ASSERT_EQ(line.pairs.size(), 1u);  // the standard head line holds its joint only
+  ASSERT_EQ(line.pairs.size(), 2u);  // the standard head line holds its joint and its end point
   EXPECT_EQ(line.pairs[0].point, (Point{6, 10}));
 
   EXPECT_FALSE(m_edit.SetPoint(head, 0, {6, 10})) << "already there";
-  EXPECT_FALSE(m_edit.SetPoint(head, 1, {0, 0})) << "the line has no second pair";
+  EXPECT_FALSE(m_edit.SetPoint(head, 2, {0, 0})) << "the line has no third pair";
   EXPECT_FALSE(m_edit.CanUndo());
 
   ASSERT_TRUE(m_edit.SetPoint(head, 0, {40000, -40000}));
   line = m_edit.Line(head);
   EXPECT_EQ(line.pairs[0].point, (Point{32767, -32768})) << "held to what a file holds";
-  EXPECT_THAT(line.changed, ElementsAre(true));
+  EXPECT_THAT(line.changed, ElementsAre(true, false));
 
   ASSERT_TRUE(m_edit.SetPoint(head, 0, {6, 10}));
   EXPECT_FALSE(m_edit.HasUnsavedChanges());
-  EXPECT_THAT(m_edit.Line(head).changed, ElementsAre(false));
+  EXPECT_THAT(m_edit.Line(head).changed, ElementsAre(false, false));
   EXPECT_TRUE(m_edit.CanUndo()) << "the way back is a step too";
 }
 
@@ -209,7 +209,7 @@ TEST_F(JointEditTest, AFileChangedOnDiskIsLeftAloneUntilAskedAndThenKeepsTheOthe
 
   report = m_edit.Save(ChangedOnDisk::kWritten);
   EXPECT_THAT(report.saved, ElementsAre(head.file));
-  lines[8] = {1, 2};
+  lines[8] = {1, 2, 6, 0};
   EXPECT_EQ(TextOf(head.file), testsupport::AttachText(lines));
 }
 
