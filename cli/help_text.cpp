@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/render_options.h"
+#include "create/breed_check.h"
 #include "export/picture_formats.h"
 
 // How a Windows path in GAME_FOLDER is found: on Windows its short names are worked out from
@@ -22,6 +23,7 @@ std::string_view UsageText() {
   return "Usage: limbrig-render [OPTIONS] GAME_FOLDER BREED_OR_MONIKER OUTPUT\n"
          "       limbrig-render --batch FILE|-\n"
          "       limbrig-render --list GAME_FOLDER [--json]\n"
+         "       limbrig-render --check GAME_FOLDER [CODE...] [--json]\n"
          "       limbrig-render --sample-game | --help | -h | --version\n";
 }
 
@@ -32,6 +34,7 @@ constexpr std::string_view kHelpStart =
     R"help(Usage: limbrig-render [OPTIONS] GAME_FOLDER BREED_OR_MONIKER OUTPUT
        limbrig-render --batch FILE|-
        limbrig-render --list GAME_FOLDER [--json]
+       limbrig-render --check GAME_FOLDER [CODE...] [--json]
        limbrig-render --sample-game | --help | -h | --version
 
 Builds the picture of one creature from a game folder, as the window's Create command does,
@@ -97,6 +100,28 @@ void AppendFormatLines(std::string& help) {
   }
 }
 
+// The table of the breed checks, one wrapped entry each: "  att-lines (error): an ...".
+std::string CheckLines() {
+  constexpr std::size_t kWidth = 70;
+  std::string lines;
+  for (const create::BreedCheckInfo& check : create::BreedChecks()) {
+    std::string line = "  " + std::string(check.name) + " (" +
+                       std::string(create::SeverityName(check.severity)) + "):";
+    std::string_view rest = check.finds;
+    while (!rest.empty()) {
+      const std::size_t word = std::min(rest.find(' '), rest.size());
+      const std::size_t lastBreak = line.rfind('\n');
+      const std::size_t column =
+          lastBreak == std::string::npos ? line.size() : line.size() - lastBreak - 1;
+      line += column + 1 + word > kWidth ? "\n      " : " ";
+      line.append(rest.substr(0, word));
+      rest.remove_prefix(std::min(word + 1, rest.size()));
+    }
+    lines += line + '\n';
+  }
+  return lines;
+}
+
 // "  --scale N           write every pixel as ...", the text's further lines in its column.
 void AppendOptionLines(std::string& help, const RenderOption& option) {
   std::string label = "  " + std::string(option.name);
@@ -108,6 +133,10 @@ void AppendOptionLines(std::string& help, const RenderOption& option) {
   const std::string_view placeholder = "{formats}";
   if (const std::size_t at = text.find(placeholder); at != std::string::npos) {
     text.replace(at, placeholder.size(), FormatOptionChoices());
+  }
+  const std::string_view checks = "{checks}";
+  if (const std::size_t at = text.find(checks); at != std::string::npos) {
+    text.replace(at, checks.size(), CheckLines());
   }
   help += label;
   for (std::size_t start = 0; start < text.size();) {

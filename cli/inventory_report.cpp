@@ -31,6 +31,7 @@ std::string FileText(const InventoryFile& file, int part, std::string_view exten
   if (!file.used) return "none";
   std::string text = figure::PartLetter(part) + *file.used + std::string(extension);
   if (!file.own) text += " (fallback)";
+  if (file.damaged) text += " (damaged)";
   return text;
 }
 
@@ -44,7 +45,7 @@ std::string BreedText(const InventoryBreed& breed) {
   text += '\n';
   for (int part = 1; part <= figure::kPartCount; ++part) {
     const InventoryPart& entry = breed.parts[part];
-    if (entry.Own() && entry.drawn) continue;
+    if (entry.Own() && entry.drawn && !entry.attach.damaged && !entry.sprite.damaged) continue;
     text += "       " + std::string(figure::PartName(part)) + ": attachment " +
             FileText(entry.attach, part, ".att") + ", sprite " +
             FileText(entry.sprite, part, ".spr") + (entry.drawn ? "" : "; not drawn") + '\n';
@@ -107,7 +108,9 @@ Json ExportJson(const create::InventoryExport& entry) {
 }
 
 Json FileJson(const InventoryFile& file) {
-  return {{"own", file.own}, {"code", file.used ? Json(*file.used) : Json(nullptr)}};
+  return {{"own", file.own},
+          {"code", file.used ? Json(*file.used) : Json(nullptr)},
+          {"damaged", file.damaged}};
 }
 
 Json PathJson(const std::optional<std::filesystem::path>& file) {

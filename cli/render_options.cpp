@@ -395,16 +395,34 @@ constexpr RenderOption kRenderOptions[] = {
      "file of its own and how complete it is (\"complete\": all 12 parts have\n"
      "their own attachment and sprite files; \"complete with fallback\": all\n"
      "12 are drawn, some from other codes; \"incomplete\": some are not\n"
-     "drawn), each part without files of its own with the files the\n"
-     "fallback search takes; then every creature by moniker with its sprite\n"
-     "file, its genome and the genome's breed of head, body, arms and legs;\n"
-     "then every exported creature (.exp) in the game folder and the folders\n"
-     "below it with its moniker, sex, species, age and breeds.\n"
+     "drawn; \"damaged\": a file of its own has an error that --check finds),\n"
+     "each part without files of its own with the files the fallback search\n"
+     "takes; then every creature by moniker with its sprite file, its genome\n"
+     "and the genome's breed of head, body, arms and legs; then every\n"
+     "exported creature (.exp) in the game folder and the folders below it\n"
+     "with its moniker, sex, species, age and breeds.\n"
      "The body-data folder shows as the game names it and as the folder it\n"
      "resolved to; what the game folder lacks is a warning. With --json,\n"
      "the same as one indented JSON document.\n"
      "  limbrig-render --list 'C:\\Progra~1\\Creatu~1'\n"
      "  limbrig-render --list GAME --json > inventory.json"},
+    {"--check", "", "GAME_FOLDER", OptionGroup::kOwnCommand, nullptr,
+     "[CODE...] [--json]: check the breeds' files for the mistakes that\n"
+     "breed makers make, with the same file lookup as a render: every\n"
+     "breed code with files of its own, or the codes given (three digits:\n"
+     "sex and species, age, breed, such as 032). One line per problem:\n"
+     "severity, check, code, part, file, and the line, pose or frame where\n"
+     "it lies, then what is wrong; a last line counts them. Exit status 0\n"
+     "when nothing was found, 4 when anything was, 1 when the folder cannot\n"
+     "be checked (not there, or without its body-data or Images folder).\n"
+     "With --json, one indented JSON document: gameFolder, codes, and\n"
+     "problems with check, severity, code, part (1 to 12), file (from the\n"
+     "game folder), line (from 1), pose, frame and message, each null where\n"
+     "it does not apply. The checks:\n"
+     "{checks}"
+     "  limbrig-render --check GAME\n"
+     "  error att-values 032 Left leg Body Data/D032.att line 5, pose 4: ...\n"
+     "  limbrig-render --check GAME 032 432 --json > problems.json"},
     {"--batch", "", "FILE", OptionGroup::kOwnCommand, nullptr,
      "run every line of FILE (of standard input for \"-\") as one render:\n"
      "the words of the command line above without \"limbrig-render\". Blanks\n"
@@ -417,8 +435,9 @@ constexpr RenderOption kRenderOptions[] = {
      "still run. So is a line longer than 1 MiB, with more than 4096 words or\n"
      "with a NUL byte; a line that is both (as in /dev/zero or a binary\n"
      "file) shows the input is no text, and reading stops there. A line is\n"
-     "one render: --list, --help, --version, --sample-game and --batch\n"
-     "run on their own, not in a line, and its OUTPUT is a file, not \"-\".\n"
+     "one render: --list, --check, --help, --version, --sample-game and\n"
+     "--batch run on their own, not in a line, and its OUTPUT is a file,\n"
+     "not \"-\".\n"
      "What a line prints starts with \"line N: \" too, and its --json\n"
      "document begins with its \"line\" and \"output\". A UTF-8 byte-order\n"
      "mark before the first line is skipped; a UTF-16 file is refused.\n"
@@ -457,7 +476,7 @@ class WordParser {
       }
     }
     if (m_set.error.empty() && m_set.job.json && !m_set.job.explain) {
-      m_set.error = "option --json goes with --explain (or --list)";
+      m_set.error = "option --json goes with --explain (or --list or --check)";
     }
     if (m_set.error.empty()) Positional(positional);
     if (!m_set.error.empty()) return {std::nullopt, m_set.error};

@@ -50,7 +50,7 @@ _limbrig_render() {
       _filedir
       return
       ;;
-    --list)
+    --list | --check)
       _filedir -d
       return
       ;;
@@ -64,6 +64,12 @@ _limbrig_render() {
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     return
   fi
+
+  # After --check GAME_FOLDER come breed codes, which are not files.
+  local j
+  for ((j = 1; j < cword - 1; j++)); do
+    [[ ${words[j]} == --check ]] && return
+  done
 
   # The words that are not options or their values: GAME_FOLDER, BREED_OR_MONIKER, OUTPUT.
   local i positional=0 takes_value='@(--species|--age|--breeds|--pose|--adjust|--hide|--trim|--scale|--format|--sheet|--columns|--animate|--frame-ms|--batch|--list)'

@@ -121,6 +121,31 @@ TEST_F(ExplainCli, SaysWhereALoadStoppedForEachPart) {
   EXPECT_NE(run.err.find("damaged sprite file"), std::string::npos);
 }
 
+// A file too short for the pose's line says so, in the explanation and as a warning; an empty
+// line that is there still reads "(empty)".
+TEST_F(ExplainCli, SaysWhenTheFileHasNoSuchLine) {
+  m_game.WriteAttach(11, "030", std::vector<testsupport::AttachLine>(3, {2, 0, 2, 6}));
+  m_game.WriteAttach(6, "030", std::vector<testsupport::AttachLine>(10, testsupport::AttachLine{}));
+  const RunResult run = Render({"--explain"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(BlockOf(run.out, "Right shoulder"),
+            "Right shoulder, pose 8\n  attachment  " + Data("K030.att") +
+                " (fallback from 032), no line 9\n  not placed: the line gives no joint\n");
+  EXPECT_NE(BlockOf(run.out, "Right hip").find(", line 9: (empty)\n"), std::string::npos);
+  EXPECT_NE(run.err.find("warning: attachment file " + Data("K030.att") +
+                         " has no line 9 (pose 8): the Right shoulder is not joined\n"),
+            std::string::npos)
+      << run.err;
+
+  // JSON has no text for a line that is not there, and an empty one for an empty line.
+  const RunResult json = Render({"--explain", "--json"});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const Json document = Json::parse(json.out);
+  EXPECT_EQ(document["parts"][10]["attachment"]["line"], 9);
+  EXPECT_EQ(document["parts"][10]["attachment"]["text"], nullptr);
+  EXPECT_EQ(document["parts"][5]["attachment"]["text"], "");
+}
+
 TEST_F(ExplainCli, JsonGivesTheSameAsOneDocumentPerRender) {
   const RunResult run = Render({"--explain", "--json", "--adjust", "left-leg=3,1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -75,8 +75,9 @@ TEST(ListCli, TheSampleGameHoldsWhatItsGeneratorWrote) {
     EXPECT_EQ(breed["ownParts"], 12);
     ASSERT_EQ(breed["parts"].size(), 12u);
     for (const Json& part : breed["parts"]) {
-      EXPECT_EQ(part["attachment"], (Json{{"own", true}, {"code", breed["code"]}}));
-      EXPECT_EQ(part["sprite"], (Json{{"own", true}, {"code", breed["code"]}}));
+      EXPECT_EQ(part["attachment"],
+                (Json{{"own", true}, {"code", breed["code"]}, {"damaged", false}}));
+      EXPECT_EQ(part["sprite"], (Json{{"own", true}, {"code", breed["code"]}, {"damaged", false}}));
     }
   }
   const Json& grendel = BreedOf(list, "512");
@@ -131,13 +132,16 @@ TEST_F(ListCliCopy, RemovedFilesAreTakenFromTheFallbackOrLeaveTheirPartsUndrawn)
   EXPECT_EQ(adult["completeness"], "complete with fallback");
   EXPECT_EQ(adult["ownParts"], 10);
   EXPECT_EQ(adult["drawnParts"], 12);
-  EXPECT_EQ(adult["parts"][3]["sprite"], (Json{{"own", false}, {"code", "022"}}));
-  EXPECT_EQ(adult["parts"][0]["attachment"], (Json{{"own", false}, {"code", "012"}}));
+  EXPECT_EQ(adult["parts"][3]["sprite"],
+            (Json{{"own", false}, {"code", "022"}, {"damaged", false}}));
+  EXPECT_EQ(adult["parts"][0]["attachment"],
+            (Json{{"own", false}, {"code", "012"}, {"damaged", false}}));
 
   const Json& female = BreedOf(list, "430");
   EXPECT_EQ(female["completeness"], "incomplete");
   EXPECT_EQ(female["drawnParts"], 10);  // neither the left shoulder nor the arm on it
-  EXPECT_EQ(female["parts"][8]["attachment"], (Json{{"own", false}, {"code", nullptr}}));
+  EXPECT_EQ(female["parts"][8]["attachment"],
+            (Json{{"own", false}, {"code", nullptr}, {"damaged", false}}));
   EXPECT_EQ(female["parts"][9]["drawn"], false);
 
   EXPECT_EQ(list["creatures"][1]["moniker"], "GR3N");
@@ -242,7 +246,7 @@ TEST(ListCli, MisuseAndAWrongFolderAreReported) {
        "Creatures not found.: The Creatures path you have entered is incorrect."},
       {{"--json", "G", "2", "x.png"},
        2,
-       "limbrig-render: option --json goes with --explain (or --list)"},
+       "limbrig-render: option --json goes with --explain (or --list or --check)"},
   };
   for (const Case& c : cases) {
     const RunResult run = RunRender(c.args);

@@ -430,6 +430,55 @@ TEST_F(LoadBreedTest, EveryDamagedFileIsReported) {
   EXPECT_THAT(report.warnings[1], HasSubstr("L032.spr"));
 }
 
+// An attachment file too short for the pose's line, or a line without the numbers its part
+// needs, is a warning that says what the picture lacks by it; the load goes on as before.
+TEST_F(LoadBreedTest, AttachmentLinesThatAreMissingOrMiscountedAreWarnings) {
+  struct Case {
+    const char* what;
+    int part;
+    std::vector<AttachLine> lines;  // of the part's file; pose 8 reads the ninth
+    std::string warning;            // after "attachment file PATH "
+    std::vector<int> untouched;     // parts the load leaves as they were
+  };
+  const std::vector<AttachLine> threeLines(3, {2, 0, 2, 6});
+  std::vector<AttachLine> ninthOfThree(10, {2, 0, 2, 6});
+  ninthOfThree[8] = {2, 0, 2};
+  std::vector<AttachLine> ninthOfFive = ninthOfThree;
+  ninthOfFive[8] = {2, 0, 2, 6, 1};
+  std::vector<AttachLine> bodyOfFivePairs(10, {10, 0, 4, 16, 16, 16, 0, 4, 20, 4});
+  const Case cases[] = {
+      {"ThreeLines",
+       kLeftHip,
+       threeLines,
+       "has no line 9 (pose 8): the Left hip is not joined",
+       {kLeftHip, kLeftLeg, kLeftFoot}},
+      {"BodyOfThreeLines",
+       kBody,
+       threeLines,
+       "has no line 9 (pose 8): nothing is joined to the Body",
+       {kHead, kLeftHip, kRightArm}},
+      {"ThreeNumbers",
+       kLeftHip,
+       ninthOfThree,
+       "line 9 (pose 8) holds 3 numbers, not 4: the Left leg is not joined",
+       {kLeftLeg, kLeftFoot}},
+      {"FiveNumbers", kLeftHip, ninthOfFive, "line 9 (pose 8) holds 5 numbers, not 4", {}},
+      {"BodyOfFivePairs", kBody, bodyOfFivePairs, "line 9 (pose 8) holds 10 numbers, not 12", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_game.WriteStandardBreed("032");
+    m_game.WriteAttach(c.part, "032", c.lines);
+    FillWithMarkers(m_model);
+    Remember();
+    const LoadReport report = Load();
+    EXPECT_THAT(report.warnings,
+                ElementsAre("attachment file " + m_game.AttachPath(c.part, "032").string() + " " +
+                            c.warning));
+    for (const int part : c.untouched) ExpectUnchanged({part});
+  }
+}
+
 TEST_F(LoadBreedTest, HiddenPartWithDamagedPixelsLoadsBecauseOnlyItsEntryIsRead) {
   DamageSprite(m_game.SpritePath(kLeftLeg, "032"), 8, SpriteDamage::kOffsetPastEnd);
   m_model.PartVisible[kLeftLeg] = 0;
