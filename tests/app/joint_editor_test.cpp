@@ -134,14 +134,16 @@ TEST_F(JointEditorTest, UndoAcrossPartsTakesTheMainWindowToThePartItChanges) {
   SelectPart(kBody);
   EXPECT_TRUE(Contains(Place(editor), "Body, pose 8"));
   EXPECT_EQ(editor->ChosenPoint(), 0) << "the body starts at its head slot";
-  // Tab goes through the body's slots; the standard body line has no tail, so Shift+Tab from
-  // the head's slot goes round to the right shoulder's.
+  // Tab goes through the body's slots; Shift+Tab from the head's slot goes round to the last
+  // one, the tail's, and on to the right shoulder's.
   Key(editor, Qt::Key_Tab);
   EXPECT_EQ(editor->ChosenPoint(), 1);
   Key(editor, Qt::Key_Backtab, Qt::ShiftModifier);
   Key(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(editor->ChosenPoint(), 5);
+  EXPECT_EQ(Points(editor)->item(5)->text(), "6  Tail  (10, 8)");
+  Key(editor, Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(editor->ChosenPoint(), 4);
-  EXPECT_EQ(Points(editor)->item(5)->text(), "6  Tail  (not on the line)");
   const QPoint arm = Offset(figure::kRightShoulder);
   Key(editor, Qt::Key_Down);
   EXPECT_EQ(Offset(figure::kRightShoulder), arm + QPoint(0, 1));
