@@ -134,7 +134,7 @@ int RunCheck(const CheckCommand& command, std::ostream& out, std::ostream& err) 
   const create::BreedCheckReport report =
       create::CheckBreeds(files, command.gamePath, command.codes);
   if (report.message) {
-    err << TerminalText(report.message->title + ": " + report.message->text) << '\n';
+    err << TerminalLines(report.message->title + ": " + report.message->text) << '\n';
     return 1;
   }
   for (const std::string& warning : report.warnings) {

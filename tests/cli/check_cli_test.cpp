@@ -143,7 +143,10 @@ TEST_F(CheckCliCopy, FolderThatCannotBeCheckedExitsWithOne) {
             "check.\n");
   run = RunRender({"--check", (m_game / "Gone").string()});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "Creatures not found.: The Creatures path you have entered is incorrect.\n");
+  EXPECT_EQ(run.err,
+            "Creatures not found.: The Creatures path you have entered is incorrect.\n"
+            "Nothing was found at " +
+                (m_game / "Gone").string() + ".\n");
 }
 
 TEST(CheckCli, MisusedWordsAreUsageErrors) {

@@ -315,7 +315,8 @@ TEST_F(BreedCheckTest, FolderThatCannotBeCheckedSaysWhy) {
             "The game folder has no body-data folder (Body Data, Bodyda~1 or Bodydata), so it "
             "holds no attachment files to check.");
   fs::remove_all(m_game);
-  EXPECT_EQ(Check().message->text, "The Creatures path you have entered is incorrect.");
+  EXPECT_TRUE(
+      Check().message->text.starts_with("The Creatures path you have entered is incorrect."));
 }
 
 TEST_F(BreedCheckTest, MessagesSayWhatIsWrongWithTheNumbers) {
