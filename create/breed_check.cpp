@@ -9,6 +9,7 @@
 #include "base/system_error.h"
 #include "create/create.h"
 #include "create/file_names.h"
+#include "create/joint_edit.h"
 #include "create/part_files.h"
 #include "figure/compose.h"
 #include "figure/model.h"
@@ -99,15 +100,6 @@ std::string PartsText(const std::vector<int>& parts) {
     text += Name(parts[i]);
   }
   return text;
-}
-
-// The poses whose attachment line is `line`.
-std::vector<int> PosesOfLine(int part, int line) {
-  std::vector<int> poses;
-  for (int pose = 0; pose < FramesNeeded(part); ++pose) {
-    if (AttachLineIndex(part, pose) == line) poses.push_back(pose);
-  }
-  return poses;
 }
 
 // What the pairs of a part's line are for.
@@ -351,9 +343,7 @@ class PartCheck {
         const auto frame = static_cast<std::size_t>(pose);
         if (frame >= m_frames.size() || !m_frames[frame]) continue;
         const FrameSize& size = *m_frames[frame];
-        if (point->x < 0 || point->y < 0 || point->x >= size.width || point->y >= size.height) {
-          outside.push_back(pose);
-        }
+        if (PointOutsideFrame(*point, size.width, size.height)) outside.push_back(pose);
       }
       if (outside.empty()) continue;
       BreedProblem& problem = Add(BreedCheckKind::kPointOutsideFrame, path);

@@ -43,7 +43,8 @@ struct EditedLine {
   std::vector<bool> changed;                // per pair: the edit holds a point of its own
 };
 
-// Whether a point lies outside the frame it belongs to, and the words that say so.
+// Whether a point lies outside the frame it belongs to (the rule of the breed check's
+// point-outside-frame warning and of the joint editor's), and the words that say so.
 bool PointOutsideFrame(formats::Point point, std::int32_t width, std::int32_t height);
 std::string OutsideFrameText(formats::Point point, std::int32_t width, std::int32_t height);
 
