@@ -13,6 +13,7 @@
 #include "app/recent_folders.h"
 #include "app/user_dialogs.h"
 #include "app/window_settings.h"
+#include "create/breed_check.h"
 #include "create/create.h"
 #include "create/joint_edit.h"
 #include "export/palette.h"
@@ -32,6 +33,7 @@ class QRadioButton;
 
 namespace limbrig::app {
 
+class BreedCheckWindow;
 class JointEditor;
 class PictureBox;
 class WarningsWindow;
@@ -117,6 +119,11 @@ class FrmLimbrig : public QMainWindow {
   void ShowJointPart();
   void ShowWarningsWindow();
   void ShowWarnings(const std::vector<std::string>& warnings);
+  // View > Check Breed: the problems of the files the figure is drawn from; a problem chosen
+  // there selects its part and pose, draws them and puts the zoom window on its point or frame.
+  void ShowBreedCheck();
+  void RefreshBreedCheck();
+  void ShowBreedProblem(const create::BreedProblem& problem);
   void ShowAbout();
 
   // What the window remembers between runs (frm_limbrig_settings.cpp).
@@ -165,6 +172,8 @@ class FrmLimbrig : public QMainWindow {
   create::JointEdit m_jointEdit;  // the joint editor's changes, which every Create lays over
   JointEditor* m_jointEditor = nullptr;
   WarningsWindow* m_warningsWindow = nullptr;
+  BreedCheckWindow* m_breedCheck = nullptr;
+  bool m_showingProblem = false;  // a Create that shows a chosen problem keeps the list as it is
   std::vector<QAction*> m_pictureItems;  // the menu items enabled once there is a picture
 
   PictureBox* Picture1 = nullptr;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/breed_check_window.h"
 #include "app/canvas_image.h"
 #include "app/frm_limbrig.h"
 #include "app/host_path.h"
@@ -122,6 +123,7 @@ void FrmLimbrig::RunCreate() {
   LblPicSize->setText(QString::fromStdString(result.sizeLabel));
   if (m_zoom) m_zoom->ShowFigure(m_model, m_record);
   ShowJointPart();
+  if (m_breedCheck && m_breedCheck->isVisible()) RefreshBreedCheck();
 }
 
 void FrmLimbrig::AutomaticUpdate() {

@@ -93,6 +93,7 @@ void FrmLimbrig::BuildMenus() {
   MnuWarnings = AddItem(view, "MnuWarnings", tr("&Warnings"), &FrmLimbrig::ShowWarningsWindow);
   MnuRegionBreeds =
       AddItem(view, "MnuRegionBreeds", tr("Breeds per &Region…"), &FrmLimbrig::AskRegionBreeds);
+  AddItem(view, "MnuCheckBreed", tr("&Check Breed"), &FrmLimbrig::ShowBreedCheck);
   AddItem(view, "MnuJointEditor", tr("&Joint Editor"), &FrmLimbrig::ShowJointEditor,
           QKeySequence(Qt::CTRL | Qt::Key_J));
 

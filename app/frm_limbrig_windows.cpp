@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/about.h"
+#include "app/breed_check_window.h"
 #include "app/frm_limbrig.h"
 #include "app/joint_editor.h"
 #include "app/warnings_window.h"
@@ -88,6 +89,47 @@ void FrmLimbrig::ShowWarnings(const std::vector<std::string>& warnings) {
                                         : tr("&Warnings (%1)").arg(warnings.size()));
 }
 
+void FrmLimbrig::ShowBreedCheck() {
+  if (m_breedCheck == nullptr) {
+    m_breedCheck = new BreedCheckWindow(this);
+    PlaceBeside(*this, *m_breedCheck, {Side::kBelow, Side::kAbove, Side::kRight, Side::kLeft});
+    connect(m_breedCheck, &BreedCheckWindow::ProblemChosen, this, &FrmLimbrig::ShowBreedProblem);
+    connect(m_breedCheck, &BreedCheckWindow::CheckAgainWanted, this,
+            &FrmLimbrig::RefreshBreedCheck);
+  }
+  RefreshBreedCheck();
+  m_breedCheck->show();
+  m_breedCheck->raise();
+}
+
+void FrmLimbrig::RefreshBreedCheck() {
+  if (m_breedCheck == nullptr || m_showingProblem) return;
+  if (!m_created) {
+    m_breedCheck->ShowNothingDrawn();
+    return;
+  }
+  m_breedCheck->ShowCheck(create::CheckDrawnBreeds(m_files, m_drawn.request.gamePath, m_record));
+}
+
+void FrmLimbrig::ShowBreedProblem(const create::BreedProblem& problem) {
+  if (problem.part < 1 || problem.part > figure::kPartCount) return;
+  m_showingProblem = true;
+  CboPart->setCurrentIndex(problem.part - 1);
+  if (problem.pose) {
+    m_model.PartPose[problem.part] = static_cast<std::int16_t>(*problem.pose);
+    ShowPartValues();
+  }
+  RunCreate();
+  m_showingProblem = false;
+  ShowZoomWindow();
+  for (const create::PartBox& box : create::PartBoxes(m_model, m_record)) {
+    if (box.part != problem.part) continue;
+    const QRect frame(box.x, box.y, box.width, box.height);
+    m_zoom->ShowSpot(problem.point ? QRect(box.x + problem.point->x, box.y + problem.point->y, 1, 1)
+                                   : frame);
+  }
+}
+
 void FrmLimbrig::ShowAbout() {
   m_dialogs->ShowMessage(this, AboutMessage(windowTitle().toStdString()));
 }
@@ -108,6 +150,7 @@ void FrmLimbrig::closeEvent(QCloseEvent* event) {
   if (m_jointEditor) m_jointEditor->close();
   if (m_zoom) m_zoom->close();
   m_warningsWindow->close();
+  if (m_breedCheck) m_breedCheck->close();
   event->accept();
 }
 

@@ -44,6 +44,7 @@ void ZoomView::SetFigure(QImage image, std::vector<create::JointPoint> joints,
   m_image = std::move(image);
   m_joints = std::move(joints);
   m_boxes = std::move(boxes);
+  m_spot.reset();
   resize(sizeHint());
   update();
 }
@@ -59,6 +60,11 @@ void ZoomView::SetOverlay(bool on) {
   update();
 }
 
+void ZoomView::SetSpot(std::optional<QRect> spot) {
+  m_spot = spot;
+  update();
+}
+
 QSize ZoomView::sizeHint() const { return m_image.size() * m_scale; }
 
 void ZoomView::paintEvent(QPaintEvent* /*event*/) {
@@ -67,6 +73,16 @@ void ZoomView::paintEvent(QPaintEvent* /*event*/) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   if (!m_image.isNull()) painter.drawImage(QRect(QPoint(0, 0), sizeHint()), m_image);
   if (m_overlay) PaintOverlay(painter);
+  if (m_spot) {
+    // Two rings, dark inside light, show on every colour of fur and background.
+    const qreal s = m_scale;
+    const QRectF spot(m_spot->x() * s, m_spot->y() * s, m_spot->width() * s, m_spot->height() * s);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 3));
+    painter.drawRect(spot.adjusted(-3, -3, 3, 3));
+    painter.setPen(QPen(QColor(220, 0, 0), 1.5));
+    painter.drawRect(spot.adjusted(-3, -3, 3, 3));
+  }
 }
 
 void ZoomView::PaintOverlay(QPainter& painter) const {
@@ -174,6 +190,16 @@ void ZoomWindow::ShowFigure(const figure::FigureModel& model, const create::Load
                     create::FigureJoints(model, record), create::PartBoxes(model, record));
   m_readout->clear();
 }
+
+void ZoomWindow::ShowSpot(QRect spot) {
+  m_view->SetSpot(spot);
+  const int scale = m_view->Scale();
+  const QPoint centre = (spot.topLeft() + QPoint(spot.width() / 2, spot.height() / 2)) * scale;
+  m_scroll->ensureVisible(centre.x(), centre.y(), m_scroll->viewport()->width() / 2,
+                          m_scroll->viewport()->height() / 2);
+}
+
+std::optional<QRect> ZoomWindow::Spot() const { return m_view->Spot(); }
 
 void ZoomWindow::ShowWarnings(const std::vector<std::string>& warnings) {
   if (warnings.empty()) {

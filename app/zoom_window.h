@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "create/joints.h"
@@ -31,6 +33,9 @@ class ZoomView : public QWidget {
   void SetScale(int scale);
   int Scale() const { return m_scale; }
   void SetOverlay(bool on);
+  // A frame drawn around the canvas rectangle `spot` until the next figure; none for no spot.
+  void SetSpot(std::optional<QRect> spot);
+  std::optional<QRect> Spot() const { return m_spot; }
 
   QSize sizeHint() const override;
 
@@ -56,6 +61,7 @@ class ZoomView : public QWidget {
   std::vector<create::PartBox> m_boxes;
   int m_scale = 4;
   bool m_overlay = false;
+  std::optional<QRect> m_spot;
 };
 
 // View > Zoom: a separate, resizable window that follows every Create of the main window.
@@ -70,6 +76,11 @@ class ZoomWindow : public QWidget {
 
   // Shows the model's canvas; the readout names the pixels and parts of this figure.
   void ShowFigure(const figure::FigureModel& model, const create::LoadRecord& record);
+  // Marks the canvas rectangle `spot` and scrolls it to the middle of the window, as the breed
+  // check shows the point or frame of a problem.
+  void ShowSpot(QRect spot);
+  std::optional<QRect> Spot() const;
+
   // The status line: the damaged or unreadable files of the last Create.
   void ShowWarnings(const std::vector<std::string>& warnings);
 

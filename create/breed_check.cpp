@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <set>
 #include <system_error>
 
 #include "base/path_text.h"
@@ -557,6 +558,31 @@ std::vector<BreedProblem> CheckBreedFiles(gamefolder::GameFiles& files, std::str
   std::vector<BreedProblem> problems;
   CheckCode(files, gamePath, bodyDataDir, code, problems);
   return problems;
+}
+
+DrawnBreedCheck CheckDrawnBreeds(gamefolder::GameFiles& files, std::string_view gamePath,
+                                 const LoadRecord& record) {
+  DrawnBreedCheck check;
+  if (record.bodyDataDir.empty()) return check;
+  std::set<std::string> codes;
+  for (int part = 1; part <= figure::kPartCount; ++part) {
+    const PartRecord& entry = record.parts[part];
+    if (entry.attach.Found() && !entry.attach.code.empty()) codes.insert(entry.attach.code);
+    if (entry.sprite.Found() && !entry.sprite.code.empty()) codes.insert(entry.sprite.code);
+  }
+  check.codes.assign(codes.begin(), codes.end());
+  const gamefolder::GameFiles::Pass pass(files);
+  for (const std::string& code : check.codes) {
+    for (BreedProblem& problem : CheckBreedFiles(files, gamePath, record.bodyDataDir, code)) {
+      if (problem.part == 0) continue;
+      // Only the files the part was drawn from count for it.
+      const PartRecord& entry = record.parts[problem.part];
+      const FileUse& used =
+          problem.fileKind == BreedFileKind::kSprite ? entry.sprite : entry.attach;
+      if (used.Found() && used.code == code) check.problems.push_back(std::move(problem));
+    }
+  }
+  return check;
 }
 
 BreedCheckReport CheckBreeds(gamefolder::GameFiles& files, std::string_view gamePath,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/message.h"
+#include "create/load_record.h"
 #include "formats/attach.h"
 #include "gamefolder/game_files.h"
 
@@ -90,6 +91,14 @@ BreedCheckReport CheckBreeds(gamefolder::GameFiles& files, std::string_view game
 // whose body-data folder piece is `bodyDataDir`.
 std::vector<BreedProblem> CheckBreedFiles(gamefolder::GameFiles& files, std::string_view gamePath,
                                           std::string_view bodyDataDir, std::string_view code);
+
+// The problems of the files a figure was drawn from, as its load record names them.
+struct DrawnBreedCheck {
+  std::vector<std::string> codes;      // the breed codes whose files the figure was drawn from
+  std::vector<BreedProblem> problems;  // of those files, each kept for the part that used it
+};
+DrawnBreedCheck CheckDrawnBreeds(gamefolder::GameFiles& files, std::string_view gamePath,
+                                 const LoadRecord& record);
 
 // A breed code as the check takes it: three digits.
 bool IsBreedCodeText(std::string_view text);
