@@ -233,6 +233,9 @@ class PartCheck {
       reservedPixels += reserved;
       reservedFrames.push_back(frame);
     }
+    if (table.count && table.entries.size() < *table.count) {
+      EntriesPastEnd(static_cast<int>(table.entries.size()), *table.count, source.Size());
+    }
     if (m_part == kHead) EyesClosed();
     if (!reservedFrames.empty()) Reserved(reservedPixels, reservedFrames, *firstReserved);
   }
@@ -408,6 +411,15 @@ class PartCheck {
     }
     problem.message = what + "; a Create treats the " + Name(m_part) + " as missing in pose " +
                       std::to_string(frame) + ".";
+  }
+
+  void EntriesPastEnd(int first, int count, std::uint64_t fileSize) {
+    BreedProblem& problem = Add(BreedCheckKind::kFrameDamaged, m_spritePath);
+    AtFrame(problem, first);
+    problem.message = "the entries of frames " + std::to_string(first) + " to " +
+                      std::to_string(count - 1) + " lie past the end of the file (" +
+                      Plural(fileSize, "byte", "bytes") + "), which is cut short; a Create " +
+                      "treats the " + Name(m_part) + " as missing in those poses.";
   }
 
   void Layout(int frame, std::uint64_t offset, std::uint64_t packedAt) {

@@ -210,6 +210,12 @@ const PlantedCase kPlanted[] = {
      7,
      "Images/G032.spr",
      {{}, 9, 9, {}}},
+    {"FileCutInItsFrameTable",
+     [](T& t) { t.EditBytes("B032.spr", [](Bytes& b) { b.resize(2 + 8 * 7 + 3); }); },
+     BreedCheckKind::kFrameDamaged,
+     2,
+     "Images/B032.spr",
+     {{}, 7, 7, {}}},
     {"NegativeWidth",
      [](T& t) { t.EditBytes("I032.spr", [](Bytes& b) { SetU16(b, 2 + 8 * 4 + 4, -1); }); },
      BreedCheckKind::kFrameDamaged,
@@ -274,8 +280,10 @@ TEST_P(PlantedMistakeTest, IsFoundWithItsFileAndPlace) {
   const PlantedCase& c = GetParam();
   c.plant(*this);
   const BreedCheckReport report = Check();
-  const auto found = std::find_if(report.problems.begin(), report.problems.end(),
-                                  [&](auto& p) { return p.check == c.check; });
+  const auto found = std::find_if(report.problems.begin(), report.problems.end(), [&](auto& p) {
+    // Of a kind found in several frames, the row's own.
+    return p.check == c.check && (!c.place.frame || p.frame == c.place.frame);
+  });
   ASSERT_NE(found, report.problems.end()) << "no " << InfoOf(c.check).name;
   EXPECT_EQ(found->code, "032");
   EXPECT_EQ(found->part, c.part);
