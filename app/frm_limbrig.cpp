@@ -88,7 +88,7 @@ FrmLimbrig::FrmLimbrig(const QString& gamePath, std::unique_ptr<UserDialogs> dia
   UpdateEnabledStates();
 }
 
-FrmLimbrig::~FrmLimbrig() = default;
+FrmLimbrig::~FrmLimbrig() { DropCreate(); }
 
 void FrmLimbrig::BuildControls() {
   setObjectName(QStringLiteral("FrmLimbrig"));

@@ -14,9 +14,11 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/breed_check_window.h"
 #include "app/canvas_image.h"
+#include "app/create_wait.h"
 #include "app/frm_limbrig.h"
 #include "app/host_path.h"
 #include "app/picture_box.h"
@@ -28,6 +30,9 @@
 namespace limbrig::app {
 
 namespace {
+
+// How long after a Create has gone to the background its progress dialog opens.
+constexpr std::chrono::milliseconds kCreateDialogAfter{500};
 
 bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
@@ -102,9 +107,57 @@ create::CreateRequest FrmLimbrig::CurrentRequest() const {
   return request;
 }
 
-void FrmLimbrig::RunCreate() {
-  const create::CreateRequest request = CurrentRequest();
-  create::CreateResult result = create::RunCreate(m_model, m_files, request);
+void FrmLimbrig::RunCreate(std::function<void()> then) {
+  DropCreate();
+  m_createRequest = CurrentRequest();
+  m_afterCreate = std::move(then);
+  m_create = std::make_unique<BackgroundCreate>(m_model.Settings(), std::move(m_files),
+                                                m_createRequest, m_createObserver);
+  if (m_create->WaitFor(m_createMoment)) {
+    EndCreate();
+    return;
+  }
+  m_createWait = new CreateWait(*m_create, this, kCreateDialogAfter);
+  connect(m_createWait, &CreateWait::Ended, this, &FrmLimbrig::EndCreate);
+  connect(m_createWait, &CreateWait::Cancelled, this, &FrmLimbrig::DropCreate);
+}
+
+void FrmLimbrig::EndCreate() {
+  BackgroundCreate::Outcome outcome = m_create->Take();
+  m_create.reset();
+  EndCreateWait();
+  m_files = std::move(outcome.files);
+  // A Create that fails its checks changes nothing of the figure; one past them draws it anew.
+  if (outcome.result.checksPassed) m_model = std::move(outcome.model);
+  ShowCreated(m_createRequest, std::move(outcome.result));
+  if (const std::function<void()> then = std::exchange(m_afterCreate, {})) then();
+}
+
+void FrmLimbrig::DropCreate() {
+  if (!m_create) return;
+  m_create.reset();
+  EndCreateWait();
+  m_files = std::make_unique<gamefolder::GameFiles>();
+  m_afterCreate = {};
+  m_showingProblem = false;
+}
+
+void FrmLimbrig::EndCreateWait() {
+  if (m_createWait == nullptr) return;
+  // The wait may be the one telling of the end, or its dialog's Cancel, in mid-signal: it gives
+  // the input back now and goes once the event loop has it again.
+  m_createWait->Stop();
+  m_createWait->disconnect(this);
+  m_createWait->deleteLater();
+  m_createWait = nullptr;
+}
+
+gamefolder::GameFiles& FrmLimbrig::Files() {
+  DropCreate();
+  return *m_files;
+}
+
+void FrmLimbrig::ShowCreated(const create::CreateRequest& request, create::CreateResult result) {
   if (result.refillPartValues) ShowPartValues();
   if (result.checksPassed) {
     m_drawn = {m_model.Settings(), request};

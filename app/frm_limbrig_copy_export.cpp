@@ -25,7 +25,7 @@ void FrmLimbrig::ExportPicture() {
   if (!options) return;
   m_lastExportFolder = QFileInfo(options->path).absolutePath();
   const ExportOutcome outcome =
-      RunExport(*options, m_model, m_drawn.settings, m_files, m_drawn.request);
+      RunExport(*options, m_model, m_drawn.settings, Files(), m_drawn.request);
   if (!outcome.warnings.empty()) ShowWarnings(outcome.warnings);
   if (outcome.message) m_dialogs->ShowMessage(this, *outcome.message);
   StoreSettings();

@@ -43,7 +43,7 @@ void FrmLimbrig::OpenSampleGame() {
 
 void FrmLimbrig::OpenCreature() {
   const create::Inventory inventory =
-      create::TakeInventory(m_files, CorePath(TxtCreaturesPath->text()));
+      create::TakeInventory(Files(), CorePath(TxtCreaturesPath->text()));
   if (inventory.message) {
     m_dialogs->ShowMessage(this, *inventory.message);
     return;
@@ -74,7 +74,7 @@ void FrmLimbrig::AskExportedCreature() {
   if (create::NamesExportedCreature(shown.toStdString())) {
     start = QFileInfo(shown).absolutePath();
   } else if (const auto game =
-                 m_files.Find(CorePath(TxtCreaturesPath->text()), gamefolder::Want::kAnything)) {
+                 Files().Find(CorePath(TxtCreaturesPath->text()), gamefolder::Want::kAnything)) {
     start = ShownPath(*game);
   }
   if (const auto file = m_dialogs->AskExportedCreature(this, start)) OpenExportedCreature(*file);
@@ -82,7 +82,7 @@ void FrmLimbrig::AskExportedCreature() {
 
 void FrmLimbrig::OpenExportedCreature(const QString& file) {
   const std::string name = file.toStdString();
-  const create::OpenedExport opened = create::OpenExportedCreature(m_files, name);
+  const create::OpenedExport opened = create::OpenExportedCreature(Files(), name);
   if (!opened.creature) {
     m_dialogs->ShowMessage(this, *opened.message);
     return;

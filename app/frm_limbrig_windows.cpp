@@ -54,7 +54,7 @@ void FrmLimbrig::ShowJointEditor() {
       FitOnScreen(*m_jointEditor, *this);
     }
     // A change draws the figure again, which shows the part again in the editor.
-    connect(m_jointEditor, &JointEditor::Edited, this, &FrmLimbrig::RunCreate);
+    connect(m_jointEditor, &JointEditor::Edited, this, [this] { RunCreate(); });
     connect(m_jointEditor, &JointEditor::PartWanted, this,
             [this](int part) { CboPart->setCurrentIndex(part - 1); });
   }
@@ -108,26 +108,28 @@ void FrmLimbrig::RefreshBreedCheck() {
     m_breedCheck->ShowNothingDrawn();
     return;
   }
-  m_breedCheck->ShowCheck(create::CheckDrawnBreeds(m_files, m_drawn.request.gamePath, m_record));
+  m_breedCheck->ShowCheck(create::CheckDrawnBreeds(Files(), m_drawn.request.gamePath, m_record));
 }
 
 void FrmLimbrig::ShowBreedProblem(const create::BreedProblem& problem) {
   if (problem.part < 1 || problem.part > figure::kPartCount) return;
+  DropCreate();
   m_showingProblem = true;
   CboPart->setCurrentIndex(problem.part - 1);
   if (problem.pose) {
     m_model.PartPose[problem.part] = static_cast<std::int16_t>(*problem.pose);
     ShowPartValues();
   }
-  RunCreate();
-  m_showingProblem = false;
-  ShowZoomWindow();
-  for (const create::PartBox& box : create::PartBoxes(m_model, m_record)) {
-    if (box.part != problem.part) continue;
-    const QRect frame(box.x, box.y, box.width, box.height);
-    m_zoom->ShowSpot(problem.point ? QRect(box.x + problem.point->x, box.y + problem.point->y, 1, 1)
-                                   : frame);
-  }
+  RunCreate([this, problem] {
+    m_showingProblem = false;
+    ShowZoomWindow();
+    for (const create::PartBox& box : create::PartBoxes(m_model, m_record)) {
+      if (box.part != problem.part) continue;
+      const QRect frame(box.x, box.y, box.width, box.height);
+      m_zoom->ShowSpot(
+          problem.point ? QRect(box.x + problem.point->x, box.y + problem.point->y, 1, 1) : frame);
+    }
+  });
 }
 
 void FrmLimbrig::ShowAbout() {
@@ -142,6 +144,8 @@ void FrmLimbrig::showEvent(QShowEvent* event) {
 }
 
 void FrmLimbrig::closeEvent(QCloseEvent* event) {
+  // A Create still running is left behind first: the joint editor's question must be answerable.
+  DropCreate();
   if (m_jointEditor && !m_jointEditor->ConfirmClose(JointEditor::Closing::kMainWindow)) {
     event->ignore();
     return;

@@ -130,7 +130,7 @@ std::string SizeText(std::int32_t width, std::int32_t height) {
 }
 
 CreateResult RunCreate(figure::FigureModel& model, gamefolder::GameFiles& files,
-                       const CreateRequest& request) {
+                       const CreateRequest& request, CreateProgress* progress) {
   CreateResult result;
   std::string prepared;
   result.message = CheckPoses(model);
@@ -153,21 +153,25 @@ CreateResult RunCreate(figure::FigureModel& model, gamefolder::GameFiles& files,
   const AttachEdits* edits = request.attachEdits.get();
   LoadReport report;
   if (NamesExportedCreature(prepared)) {
-    report =
-        LoadExported(model, files, request.gamePath, prepared, prefix, request.regionBreeds, edits);
+    report = LoadExported(model, files, request.gamePath, prepared, prefix, request.regionBreeds,
+                          edits, progress);
   } else if (prepared.size() == 3) {
     formats::RegionCodes codes;
     codes.fill(prepared);
     report = LoadBreed(model, files, request.gamePath,
-                       WithRegionBreeds(std::move(codes), request.regionBreeds), edits);
+                       WithRegionBreeds(std::move(codes), request.regionBreeds), edits, progress);
   } else {
-    report =
-        LoadMoniker(model, files, request.gamePath, prepared, prefix, request.regionBreeds, edits);
+    report = LoadMoniker(model, files, request.gamePath, prepared, prefix, request.regionBreeds,
+                         edits, progress);
   }
   result.message = std::move(report.message);
   result.warnings = std::move(report.warnings);
   result.record = std::move(report.record);
   for (std::string& warning : files.TakeWarnings()) result.warnings.push_back(std::move(warning));
+  if (report.cancelled || !Reach(progress, CreateStage::kComposing)) {
+    result.cancelled = true;
+    return result;
+  }
 
   if (report.tooLarge) {
     result.message = TooLargeMessage();

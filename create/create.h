@@ -9,6 +9,7 @@
 
 #include "base/message.h"
 #include "create/attach_edits.h"
+#include "create/create_progress.h"
 #include "create/load_record.h"
 #include "create/loader.h"
 #include "figure/model.h"
@@ -38,6 +39,8 @@ struct CreateResult {
   std::vector<std::string> warnings;  // damaged game files met by the loader
   std::string sizeLabel;              // set when the checks passed
   LoadRecord record;                  // the loader's files, lines, frames and joints
+  // The Create was told to stop: the model is half loaded and nothing else here counts.
+  bool cancelled = false;
 };
 
 // The first invalid pose, head first, as its message.
@@ -67,7 +70,9 @@ std::string SizeText(std::int32_t width, std::int32_t height);
 
 // The whole Create command, without its window: checks, folding, the loader on emptied part
 // tables, the composition. A model that held an earlier figure draws what a fresh one draws.
+// With `progress` the Create reports its steps there and stops when told to; a caller that
+// cancels runs it on a model of its own, to drop when it is cancelled.
 CreateResult RunCreate(figure::FigureModel& model, gamefolder::GameFiles& files,
-                       const CreateRequest& request);
+                       const CreateRequest& request, CreateProgress* progress = nullptr);
 
 }  // namespace limbrig::create

@@ -80,8 +80,12 @@ struct ImageSource {
 class LoadRun {
  public:
   LoadRun(figure::FigureModel& model, gamefolder::GameFiles& files, std::string_view gamePath,
-          const AttachEdits* edits)
-      : m_model(model), m_files(files), m_gamePath(gamePath), m_edits(edits) {}
+          const AttachEdits* edits, CreateProgress* progress)
+      : m_model(model),
+        m_files(files),
+        m_gamePath(gamePath),
+        m_edits(edits),
+        m_progress(progress) {}
 
   // Places the parts that `which` marks by these numbers instead of the attachment files'
   // lines.
@@ -92,7 +96,15 @@ class LoadRun {
 
   LoadReport& report() { return m_report; }
 
+  // Begins a step of the load; false, with the report marked cancelled, when the load is to stop.
+  bool Reach(CreateStage stage, int part = 0) {
+    if (m_report.cancelled) return false;
+    m_report.cancelled = !create::Reach(m_progress, stage, part);
+    return !m_report.cancelled;
+  }
+
   bool CheckPath() {
+    if (!Reach(CreateStage::kStarting)) return false;
     m_report.message = CheckGamePath(m_model, m_files, m_gamePath);
     if (m_report.message) return false;
     m_report.record.bodyDataDir = m_model.BodyDataDir;
@@ -112,7 +124,7 @@ class LoadRun {
   // Then reads the pixels of the parts shown (ReadPixels).
   void LoadFigure(const ImageSource& images, const formats::RegionCodes& codes) {
     LoadChains(images, codes);
-    ReadPixels();
+    if (!m_report.cancelled) ReadPixels();
   }
 
  private:
@@ -164,6 +176,7 @@ class LoadRun {
   // finds, or the own numbers the load was given. Nothing when there is no file to read it from,
   // which ends the part's chain.
   std::optional<std::string> PartLine(int part, std::string_view code) {
+    if (!Reach(CreateStage::kPlacing, part)) return std::nullopt;
     const std::optional<BreedFile> attach = FindAttachFile(part, code);
     const int index = AttachLineIndex(part, m_model.PartPose[part]);
     PartRecord& record = Record(part);
@@ -243,6 +256,7 @@ class LoadRun {
       }
     }
     for (const UnreadFrame& unread : m_unread) {
+      if (!Reach(CreateStage::kReading, unread.part)) return;
       std::error_code error;
       if (ReadSpriteFrame(m_model, unread.file, unread.frame, unread.part, error)) continue;
       // The file changed since its frame was checked: the part draws nothing.
@@ -328,6 +342,7 @@ class LoadRun {
   gamefolder::GameFiles& m_files;
   std::string m_gamePath;
   const AttachEdits* m_edits;  // none: the files as they are
+  CreateProgress* m_progress;  // none: the load runs to its end
   const ExportedAttachLines* m_ownLines = nullptr;
   figure::PartTable<bool> m_placedByOwnLines{};
   LoadReport m_report;
@@ -350,16 +365,16 @@ formats::RegionCodes WithRegionBreeds(formats::RegionCodes codes, const RegionBr
 
 LoadReport LoadBreed(figure::FigureModel& model, gamefolder::GameFiles& files,
                      std::string_view gamePath, std::string_view breedCode,
-                     const AttachEdits* edits) {
+                     const AttachEdits* edits, CreateProgress* progress) {
   formats::RegionCodes codes;
   codes.fill(std::string(breedCode));
-  return LoadBreed(model, files, gamePath, codes, edits);
+  return LoadBreed(model, files, gamePath, codes, edits, progress);
 }
 
 LoadReport LoadBreed(figure::FigureModel& model, gamefolder::GameFiles& files,
                      std::string_view gamePath, const formats::RegionCodes& regionCodes,
-                     const AttachEdits* edits) {
-  LoadRun run(model, files, gamePath, edits);
+                     const AttachEdits* edits, CreateProgress* progress) {
+  LoadRun run(model, files, gamePath, edits, progress);
   if (!run.CheckPath()) return run.report();
   run.LoadFigure(ImageSource{}, regionCodes);
   return run.report();
@@ -368,8 +383,8 @@ LoadReport LoadBreed(figure::FigureModel& model, gamefolder::GameFiles& files,
 LoadReport LoadExported(figure::FigureModel& model, gamefolder::GameFiles& files,
                         std::string_view gamePath, std::string_view exportName,
                         std::string_view codePrefix, const RegionBreedChoice& choice,
-                        const AttachEdits* edits) {
-  LoadRun run(model, files, gamePath, edits);
+                        const AttachEdits* edits, CreateProgress* progress) {
+  LoadRun run(model, files, gamePath, edits, progress);
   if (!run.CheckPath()) return run.report();
   OpenedExport opened = OpenExportedCreature(files, exportName);
   for (std::string& warning : opened.warnings) run.report().warnings.push_back(std::move(warning));
@@ -403,8 +418,8 @@ LoadReport LoadExported(figure::FigureModel& model, gamefolder::GameFiles& files
 LoadReport LoadMoniker(figure::FigureModel& model, gamefolder::GameFiles& files,
                        std::string_view gamePath, std::string_view moniker,
                        std::string_view codePrefix, const RegionBreedChoice& choice,
-                       const AttachEdits* edits) {
-  LoadRun run(model, files, gamePath, edits);
+                       const AttachEdits* edits, CreateProgress* progress) {
+  LoadRun run(model, files, gamePath, edits, progress);
   if (!run.CheckPath()) return run.report();
   const std::optional<fs::path> sprites =
       run.FindCreatureFile(CreatureSpriteFileName(gamePath, moniker));

@@ -9,6 +9,7 @@
 
 #include "base/message.h"
 #include "create/attach_edits.h"
+#include "create/create_progress.h"
 #include "create/load_record.h"
 #include "figure/model.h"
 #include "formats/genome.h"
@@ -26,6 +27,8 @@ struct LoadReport {
   // The shown parts' frames together hold more pixels than the largest canvas: none of their
   // pixels were read.
   bool tooLarge = false;
+  // The load was told to stop and left the rest undone.
+  bool cancelled = false;
 };
 
 // Breed digits that take the place of a body region's breed (1 head, 2 body, 3 arms, 4 legs;
@@ -38,22 +41,23 @@ formats::RegionCodes WithRegionBreeds(formats::RegionCodes codes, const RegionBr
 // Fills the per-part tables from the per-part files of one breed code, part by part down each
 // chain. A missing file ends only the branch that needs it; parts not reached keep their values
 // (RunCreate empties them before it loads). The points of `edits` take the place of those the
-// attachment files give.
+// attachment files give. Each load reports its steps to `progress`, when given, and stops when
+// it is told to.
 LoadReport LoadBreed(figure::FigureModel& model, gamefolder::GameFiles& files,
                      std::string_view gamePath, std::string_view breedCode,
-                     const AttachEdits* edits = nullptr);
+                     const AttachEdits* edits = nullptr, CreateProgress* progress = nullptr);
 
 // The same with each body region's parts from the files of that region's code.
 LoadReport LoadBreed(figure::FigureModel& model, gamefolder::GameFiles& files,
                      std::string_view gamePath, const formats::RegionCodes& regionCodes,
-                     const AttachEdits* edits = nullptr);
+                     const AttachEdits* edits = nullptr, CreateProgress* progress = nullptr);
 
 // Fills the per-part tables for one creature: joining points from the breed of each body region
 // (read from its genome), every image from the creature's own sprite file.
 LoadReport LoadMoniker(figure::FigureModel& model, gamefolder::GameFiles& files,
                        std::string_view gamePath, std::string_view moniker,
                        std::string_view codePrefix, const RegionBreedChoice& choice = {},
-                       const AttachEdits* edits = nullptr);
+                       const AttachEdits* edits = nullptr, CreateProgress* progress = nullptr);
 
 // Fills the per-part tables for an exported creature, the file `exportName` (as typed: a host
 // path, or a Windows one that the game's own names resolve): every image from the game folder's
@@ -64,7 +68,7 @@ LoadReport LoadMoniker(figure::FigureModel& model, gamefolder::GameFiles& files,
 LoadReport LoadExported(figure::FigureModel& model, gamefolder::GameFiles& files,
                         std::string_view gamePath, std::string_view exportName,
                         std::string_view codePrefix, const RegionBreedChoice& choice = {},
-                        const AttachEdits* edits = nullptr);
+                        const AttachEdits* edits = nullptr, CreateProgress* progress = nullptr);
 
 // The warning of a genome file longer than its reader's bound, naming the file.
 std::string GenomeReadOnlyItsStart(const std::filesystem::path& file);

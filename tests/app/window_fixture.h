@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -26,6 +27,9 @@
 #include "tests/support/game_folder_writer.h"
 
 namespace limbrig::app::testing {
+
+// A Create moment no test's Create outlasts.
+inline constexpr std::chrono::minutes kWholeCreate{10};
 
 class ScriptedDialogs : public UserDialogs {
  public:
