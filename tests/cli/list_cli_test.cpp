@@ -261,43 +261,56 @@ TEST(ListCli, MisuseAndAWrongFolderAreReported) {
             "found at /no/such/folder.\n");
 }
 
+// A game folder of `count` creatures of the standard breed, their monikers in list order.
+void WriteCreatures(const testsupport::GameFolderBuilder& game, int count) {
+  game.WriteStandardBreed("032");
+  const testsupport::Bytes genome = testsupport::GenomeBytes({{0, 1}, {1, 2}, {2, 3}, {3, 4}});
+  for (int i = 0; i < count; ++i) {
+    const auto at = [](int place) { return static_cast<char>('A' + place % 26); };
+    const std::string moniker = {at(i / 17576), at(i / 676), at(i / 26), at(i)};
+    testsupport::WriteBytes(game.CreatureSpritePath(moniker), {});
+    testsupport::WriteBytes(game.GenomePath(moniker), genome);
+  }
+}
+
 // The list is written as the creatures are read, so its memory does not grow with them as a
-// list built whole before the first byte would (54 MB of text and 110 MB of JSON for these
-// 20,000 creatures under AddressSanitizer; 92 and 254 MB for 100,000 in a release build).
+// list built whole before the first byte would (by 54 MB of text and 110 MB of JSON for these
+// 20,000 creatures under AddressSanitizer; 92 and 254 MB for 100,000 in a release build). What
+// a run takes beyond a list of 200 creatures is measured: the program's own size, and what the
+// sanitizers keep, vary with the machine and its load.
 TEST(ListCli, ManyCreaturesAreListedInBoundedMemory) {
   constexpr int kCreatures = 20000;
   const testsupport::TempFolder temp;
+  const testsupport::GameFolderBuilder few(temp.path() / "Few");
   const testsupport::GameFolderBuilder game(temp.path() / "Game");
-  game.WriteStandardBreed("032");
-  const testsupport::Bytes genome = testsupport::GenomeBytes({{0, 1}, {1, 2}, {2, 3}, {3, 4}});
-  std::vector<std::string> monikers;
-  for (int i = 0; i < kCreatures; ++i) {
-    const auto at = [](int place) { return static_cast<char>('A' + place % 26); };
-    std::string moniker = {at(i / 17576), at(i / 676), at(i / 26), at(i)};  // in list order
-    testsupport::WriteBytes(game.CreatureSpritePath(moniker), {});
-    testsupport::WriteBytes(game.GenomePath(moniker), genome);
-    monikers.push_back(std::move(moniker));
-  }
+  WriteCreatures(few, 200);
+  WriteCreatures(game, kCreatures);
   RunOptions measured;
   measured.measureMemory = true;
   // Under AddressSanitizer freed blocks would otherwise wait in quarantine and count.
   measured.environment = {{"ASAN_OPTIONS", "quarantine_size_mb=0"}};
-  constexpr long kBoundKiB = 44 * 1024;
+  constexpr long kGrowthBoundKiB = 8 * 1024;
 
+  const RunResult fewText = RunRender({"--list", few.GamePath()}, measured);
   const RunResult text = RunRender({"--list", game.GamePath()}, measured);
   ASSERT_EQ(text.exitCode, 0) << text.err;
   EXPECT_NE(text.out.find("\nCreatures: 20000\n  AAAA  sprites AAAA.spr, genome AAAA.gen, "
                           "breeds head 1, body 2, arms 4, legs 3\n  AAAB  "),
             std::string::npos);
-  EXPECT_LT(text.peakMemoryKiB, kBoundKiB);
+  EXPECT_LT(text.peakMemoryKiB - fewText.peakMemoryKiB, kGrowthBoundKiB)
+      << text.peakMemoryKiB << " KiB for " << kCreatures << ", " << fewText.peakMemoryKiB
+      << " KiB for 200";
 
+  const RunResult fewJson = RunRender({"--list", few.GamePath(), "--json"}, measured);
   const RunResult json = RunRender({"--list", game.GamePath(), "--json"}, measured);
   ASSERT_EQ(json.exitCode, 0) << json.err;
   const Json list = Json::parse(json.out);
   ASSERT_EQ(list["creatures"].size(), std::size_t{kCreatures});
   EXPECT_EQ(list["creatures"][1]["moniker"], "AAAB");
   EXPECT_EQ(list["creatures"][kCreatures - 1]["breeds"]["arms"], 4);
-  EXPECT_LT(json.peakMemoryKiB, kBoundKiB);
+  EXPECT_LT(json.peakMemoryKiB - fewJson.peakMemoryKiB, kGrowthBoundKiB)
+      << json.peakMemoryKiB << " KiB for " << kCreatures << ", " << fewJson.peakMemoryKiB
+      << " KiB for 200";
 }
 
 }  // namespace
