@@ -35,7 +35,8 @@ std::optional<pictures::SheetKind> SheetOf(ExportKind kind) {
 pictures::EncodedPicture Encoded(const ExportOptions& options, const figure::FigureModel& picture,
                                  const figure::PartSettings& settings, gamefolder::GameFiles& files,
                                  const create::CreateRequest& request,
-                                 std::vector<std::string>& warnings) {
+                                 std::vector<std::string>& warnings,
+                                 create::CreateProgress* progress, bool& cancelled) {
   const std::optional<pictures::SheetKind> sheet = SheetOf(options.kind);
   if (!sheet) {
     return pictures::EncodeScaledPicture(figure::CanvasOf(picture), ExportFormat(options.kind),
@@ -49,8 +50,10 @@ pictures::EncodedPicture Encoded(const ExportOptions& options, const figure::Fig
   encoding.columns = options.columns;
   encoding.scale = options.scale;
   encoding.frameMilliseconds = options.frameMilliseconds;
-  pictures::EncodedCells cells = pictures::EncodeFigureCells(encoding, settings, files, request);
+  pictures::EncodedCells cells =
+      pictures::EncodeFigureCells(encoding, settings, files, request, {}, progress);
   warnings = std::move(cells.warnings);
+  cancelled = cells.cancelled;
   return cells;
 }
 
@@ -58,15 +61,19 @@ pictures::EncodedPicture Encoded(const ExportOptions& options, const figure::Fig
 
 ExportOutcome RunExport(const ExportOptions& options, const figure::FigureModel& picture,
                         const figure::PartSettings& settings, gamefolder::GameFiles& files,
-                        const create::CreateRequest& request) {
+                        const create::CreateRequest& request, create::CreateProgress* progress) {
   ExportOutcome outcome;
   const std::optional<QString> path = ExportPathOf(options);
   if (!path) {
     outcome.message = ExportNameRefused(options);
     return outcome;
   }
-  pictures::EncodedPicture encoded =
-      Encoded(options, picture, settings, files, request, outcome.warnings);
+  pictures::EncodedPicture encoded = Encoded(options, picture, settings, files, request,
+                                             outcome.warnings, progress, outcome.cancelled);
+  if (outcome.cancelled || (progress != nullptr && progress->Cancelled())) {
+    outcome.cancelled = true;
+    return outcome;
+  }
   if (encoded.message) {
     outcome.message = std::move(encoded.message);
     return outcome;

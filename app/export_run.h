@@ -17,6 +17,7 @@ struct ExportOutcome {
   std::optional<base::Message> message;
   std::vector<std::string> warnings;  // damaged files the sheet's Creates met
   QString path;                       // the file written
+  bool cancelled = false;             // told to stop before the file was written: none was
 };
 
 // Why the name of `options.path` cannot be written as the kind chosen: "Name the file .gif:
@@ -25,9 +26,12 @@ base::Message ExportNameRefused(const ExportOptions& options);
 
 // Writes what `options` asks for through the core: the canvas of `picture` scaled, or a sheet
 // or animation whose every cell is a Create of `request` with the part settings `settings`:
-// those the picture was drawn with, not what the controls hold since.
+// those the picture was drawn with, not what the controls hold since. With `progress` the
+// cells' Creates report their steps there, and the export stops when told to, up to the moment
+// it writes the file.
 ExportOutcome RunExport(const ExportOptions& options, const figure::FigureModel& picture,
                         const figure::PartSettings& settings, gamefolder::GameFiles& files,
-                        const create::CreateRequest& request);
+                        const create::CreateRequest& request,
+                        create::CreateProgress* progress = nullptr);
 
 }  // namespace limbrig::app

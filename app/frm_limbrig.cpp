@@ -88,7 +88,7 @@ FrmLimbrig::FrmLimbrig(const QString& gamePath, std::unique_ptr<UserDialogs> dia
   UpdateEnabledStates();
 }
 
-FrmLimbrig::~FrmLimbrig() { DropCreate(); }
+FrmLimbrig::~FrmLimbrig() { DropWork(); }
 
 void FrmLimbrig::BuildControls() {
   setObjectName(QStringLiteral("FrmLimbrig"));

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/background_create.h"
+#include "app/background_work.h"
 #include "app/recent_folders.h"
 #include "app/user_dialogs.h"
 #include "app/window_settings.h"
@@ -37,7 +37,7 @@ class QRadioButton;
 namespace limbrig::app {
 
 class BreedCheckWindow;
-class CreateWait;
+class BackgroundWait;
 class JointEditor;
 class PictureBox;
 class WarningsWindow;
@@ -72,13 +72,13 @@ class FrmLimbrig : public QMainWindow {
   // Breed/Moniker box shows its path, so that Create draws it again.
   void OpenExportedCreature(const QString& file);
 
-  // How long a Create may hold the window before it goes on in the background, the window
-  // waiting for it with its input held and, after a while, a progress dialog. Tests that need
-  // every Create finished when its command returns make this long.
-  void SetCreateMoment(std::chrono::milliseconds moment) { m_createMoment = moment; }
-  // Runs on each Create's own thread at each of its steps, from the next Create on.
-  void ObserveCreateSteps(std::function<void(const create::CreateStep&)> observer) {
-    m_createObserver = std::move(observer);
+  // How long a Create or an Export may hold the window before it goes on in the background,
+  // the window waiting for it with its input held and, after a while, a progress dialog. Tests
+  // that need every one finished when its command returns make this long.
+  void SetWorkMoment(std::chrono::milliseconds moment) { m_workMoment = moment; }
+  // Runs on each Create's or Export's own thread at each of its steps, from the next one on.
+  void ObserveWorkSteps(std::function<void(const create::CreateStep&)> observer) {
+    m_workObserver = std::move(observer);
   }
 
  protected:
@@ -149,17 +149,21 @@ class FrmLimbrig : public QMainWindow {
   int SelectedPart() const;
   create::CreateRequest CurrentRequest() const;
   void AutomaticUpdate();
-  // Create: the core's Create on the current settings, on a thread of its own. A Create still
-  // running is left behind for the new one. `then` runs once the picture is shown, not when the
-  // Create is cancelled.
+  // Create: the core's Create on the current settings, on a thread of its own. Work still
+  // running is left behind for it. `then` runs once the picture is shown, not when the Create
+  // is cancelled.
   void RunCreate(std::function<void()> then = {});
-  void EndCreate();
   void ShowCreated(const create::CreateRequest& request, create::CreateResult result);
-  // Leaves a running Create behind, as Cancel does: the window keeps what it showed before.
-  void DropCreate();
-  void EndCreateWait();
-  // The view of the game's folders, for commands other than Create; one a running Create
-  // holds is left behind with it.
+  // Runs `work` on a thread of its own, waiting a moment for it and then in the background
+  // under a progress dialog titled `title`; `whenDone` runs on the window's thread once it has
+  // ended, unless it was left behind first.
+  void StartWork(BackgroundWork::Work work, std::function<void()> whenDone, const QString& title);
+  void EndWork();
+  // Leaves running work behind, as Cancel does: the window keeps what it showed before.
+  void DropWork();
+  void EndWorkWait();
+  // The view of the game's folders, for commands that do not run in the background; one that
+  // running work holds is left behind with it.
   gamefolder::GameFiles& Files();
   void StoreTypedValue(const QLineEdit* box, figure::PartTable<std::int16_t>& table);
   void EndMenuCommand(figure::CommandEnd end);
@@ -173,14 +177,14 @@ class FrmLimbrig : public QMainWindow {
   void Picture1_MouseDown(QPointF position);
 
   figure::FigureModel m_model;
-  // While a Create runs it holds the view of the game's folders, and gives it back when it ends.
+  // While a Create or an Export runs it holds the view of the game's folders, and gives it
+  // back when it ends.
   std::unique_ptr<gamefolder::GameFiles> m_files = std::make_unique<gamefolder::GameFiles>();
-  std::unique_ptr<BackgroundCreate> m_create;  // the Create running, if any
-  create::CreateRequest m_createRequest;       // what it was asked
-  std::function<void()> m_afterCreate;         // what runs once it is shown
-  CreateWait* m_createWait = nullptr;          // the window waiting for it, once past the moment
-  std::chrono::milliseconds m_createMoment{100};
-  std::function<void(const create::CreateStep&)> m_createObserver;
+  std::unique_ptr<BackgroundWork> m_work;  // the Create or Export running, if any
+  std::function<void()> m_workDone;        // what runs once it has ended
+  BackgroundWait* m_workWait = nullptr;    // the window waiting for it, once past the moment
+  std::chrono::milliseconds m_workMoment{100};
+  std::function<void(const create::CreateStep&)> m_workObserver;
   exporter::PaletteColorTable m_colors;
   std::unique_ptr<UserDialogs> m_dialogs;
   bool m_created = false;       // a Create has passed its checks, so there is a canvas to save

@@ -16,9 +16,9 @@
 #include <cmath>
 #include <utility>
 
+#include "app/background_wait.h"
 #include "app/breed_check_window.h"
 #include "app/canvas_image.h"
-#include "app/create_wait.h"
 #include "app/frm_limbrig.h"
 #include "app/host_path.h"
 #include "app/picture_box.h"
@@ -31,8 +31,8 @@ namespace limbrig::app {
 
 namespace {
 
-// How long after a Create has gone to the background its progress dialog opens.
-constexpr std::chrono::milliseconds kCreateDialogAfter{500};
+// How long after a Create or an Export has gone to the background its progress dialog opens.
+constexpr std::chrono::milliseconds kWorkDialogAfter{500};
 
 bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
@@ -108,52 +108,74 @@ create::CreateRequest FrmLimbrig::CurrentRequest() const {
 }
 
 void FrmLimbrig::RunCreate(std::function<void()> then) {
-  DropCreate();
-  m_createRequest = CurrentRequest();
-  m_afterCreate = std::move(then);
-  m_create = std::make_unique<BackgroundCreate>(m_model.Settings(), std::move(m_files),
-                                                m_createRequest, m_createObserver);
-  if (m_create->WaitFor(m_createMoment)) {
-    EndCreate();
+  DropWork();
+  // The Create runs on a fresh figure with the window's settings; the window's model takes its
+  // place once it has ended past the checks.
+  struct Job {
+    figure::FigureModel model;
+    std::unique_ptr<gamefolder::GameFiles> files;
+    create::CreateRequest request;
+    create::CreateResult result;
+  };
+  auto job = std::make_shared<Job>();
+  job->model = figure::FreshFigureWithSettingsOf(m_model.Settings());
+  job->files = std::move(m_files);
+  job->request = CurrentRequest();
+  const auto work = [job](create::CreateProgress& progress) {
+    job->result = create::RunCreate(job->model, *job->files, job->request, &progress);
+  };
+  const auto whenDone = [this, job, then = std::move(then)] {
+    m_files = std::move(job->files);
+    // A Create that fails its checks changes nothing of the figure; one past them draws it anew.
+    if (job->result.checksPassed) m_model = std::move(job->model);
+    ShowCreated(job->request, std::move(job->result));
+    if (then) then();
+  };
+  StartWork(work, whenDone, tr("Create"));
+}
+
+void FrmLimbrig::StartWork(BackgroundWork::Work work, std::function<void()> whenDone,
+                           const QString& title) {
+  m_workDone = std::move(whenDone);
+  m_work = std::make_unique<BackgroundWork>(std::move(work), m_workObserver);
+  if (m_work->WaitFor(m_workMoment)) {
+    EndWork();
     return;
   }
-  m_createWait = new CreateWait(*m_create, this, kCreateDialogAfter);
-  connect(m_createWait, &CreateWait::Ended, this, &FrmLimbrig::EndCreate);
-  connect(m_createWait, &CreateWait::Cancelled, this, &FrmLimbrig::DropCreate);
+  m_workWait = new BackgroundWait(*m_work, this, title, kWorkDialogAfter);
+  connect(m_workWait, &BackgroundWait::Ended, this, &FrmLimbrig::EndWork);
+  connect(m_workWait, &BackgroundWait::Cancelled, this, &FrmLimbrig::DropWork);
 }
 
-void FrmLimbrig::EndCreate() {
-  BackgroundCreate::Outcome outcome = m_create->Take();
-  m_create.reset();
-  EndCreateWait();
-  m_files = std::move(outcome.files);
-  // A Create that fails its checks changes nothing of the figure; one past them draws it anew.
-  if (outcome.result.checksPassed) m_model = std::move(outcome.model);
-  ShowCreated(m_createRequest, std::move(outcome.result));
-  if (const std::function<void()> then = std::exchange(m_afterCreate, {})) then();
+void FrmLimbrig::EndWork() {
+  const std::function<void()> whenDone = std::exchange(m_workDone, {});
+  m_work.reset();
+  EndWorkWait();
+  if (whenDone) whenDone();
 }
 
-void FrmLimbrig::DropCreate() {
-  if (!m_create) return;
-  m_create.reset();
-  EndCreateWait();
+void FrmLimbrig::DropWork() {
+  if (!m_work) return;
+  m_work.reset();
+  EndWorkWait();
+  // The view of the folders stays with the work left behind.
   m_files = std::make_unique<gamefolder::GameFiles>();
-  m_afterCreate = {};
+  m_workDone = {};
   m_showingProblem = false;
 }
 
-void FrmLimbrig::EndCreateWait() {
-  if (m_createWait == nullptr) return;
+void FrmLimbrig::EndWorkWait() {
+  if (m_workWait == nullptr) return;
   // The wait may be the one telling of the end, or its dialog's Cancel, in mid-signal: it gives
   // the input back now and goes once the event loop has it again.
-  m_createWait->Stop();
-  m_createWait->disconnect(this);
-  m_createWait->deleteLater();
-  m_createWait = nullptr;
+  m_workWait->Stop();
+  m_workWait->disconnect(this);
+  m_workWait->deleteLater();
+  m_workWait = nullptr;
 }
 
 gamefolder::GameFiles& FrmLimbrig::Files() {
-  DropCreate();
+  DropWork();
   return *m_files;
 }
 

@@ -24,11 +24,30 @@ void FrmLimbrig::ExportPicture() {
   const std::optional<ExportOptions> options = m_dialogs->AskExport(this, start);
   if (!options) return;
   m_lastExportFolder = QFileInfo(options->path).absolutePath();
-  const ExportOutcome outcome =
-      RunExport(*options, m_model, m_drawn.settings, Files(), m_drawn.request);
-  if (!outcome.warnings.empty()) ShowWarnings(outcome.warnings);
-  if (outcome.message) m_dialogs->ShowMessage(this, *outcome.message);
   StoreSettings();
+  DropWork();
+  // A sheet or an animation is a Create per cell: the export runs as a Create does, on the
+  // picture and the choices it was drawn with, and writes its file unless cancelled first.
+  struct Job {
+    ExportOptions options;
+    figure::FigureModel picture;
+    figure::PartSettings settings;
+    std::unique_ptr<gamefolder::GameFiles> files;
+    create::CreateRequest request;
+    ExportOutcome outcome;
+  };
+  auto job = std::make_shared<Job>(
+      Job{*options, m_model, m_drawn.settings, std::move(m_files), m_drawn.request, {}});
+  const auto work = [job](create::CreateProgress& progress) {
+    job->outcome =
+        RunExport(job->options, job->picture, job->settings, *job->files, job->request, &progress);
+  };
+  const auto whenDone = [this, job] {
+    m_files = std::move(job->files);
+    if (!job->outcome.warnings.empty()) ShowWarnings(job->outcome.warnings);
+    if (job->outcome.message) m_dialogs->ShowMessage(this, *job->outcome.message);
+  };
+  StartWork(work, whenDone, tr("Export"));
 }
 
 }  // namespace limbrig::app

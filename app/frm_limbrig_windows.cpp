@@ -113,7 +113,7 @@ void FrmLimbrig::RefreshBreedCheck() {
 
 void FrmLimbrig::ShowBreedProblem(const create::BreedProblem& problem) {
   if (problem.part < 1 || problem.part > figure::kPartCount) return;
-  DropCreate();
+  DropWork();
   m_showingProblem = true;
   CboPart->setCurrentIndex(problem.part - 1);
   if (problem.pose) {
@@ -144,8 +144,8 @@ void FrmLimbrig::showEvent(QShowEvent* event) {
 }
 
 void FrmLimbrig::closeEvent(QCloseEvent* event) {
-  // A Create still running is left behind first: the joint editor's question must be answerable.
-  DropCreate();
+  // Work still running is left behind first: the joint editor's question must be answerable.
+  DropWork();
   if (m_jointEditor && !m_jointEditor->ConfirmClose(JointEditor::Closing::kMainWindow)) {
     event->ignore();
     return;

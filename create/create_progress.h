@@ -18,11 +18,14 @@ enum class CreateStage : std::uint8_t {
 
 // Where a Create is: its stage, the part it works on (0 for none) and how many steps came
 // before, out of CreateProgress::kSteps. Parts the load does not reach have no steps, so a
-// Create may end before its last step.
+// Create may end before its last step. In a sheet or an animation, which runs one Create per
+// cell, also the cell (from 0) out of `cells`; `cells` is 0 for a single Create.
 struct CreateStep {
   CreateStage stage = CreateStage::kStarting;
   int part = 0;
   int number = 0;
+  int cell = 0;
+  int cells = 0;
 };
 
 // What a Create that runs on another thread shares with the thread that waits for it: how far
@@ -44,15 +47,22 @@ class CreateProgress {
   // observer, and says whether to go on.
   bool Reach(CreateStage stage, int part = 0);
 
+  // Called before the Create of cell `cell` of `cells` (up to 65,535), whose steps count
+  // from the start again.
+  void BeginCell(int cell, int cells);
+
   // Runs on the Create's thread at the start of every step, before it asks whether to stop. Set
   // it before the Create starts.
   std::function<void(const CreateStep&)> onStep;
 
  private:
-  std::atomic<std::uint32_t> m_now{0};  // stage, part and number, a byte each
+  // Stage, part and number a byte each, cell and cells 16 bits each.
+  std::atomic<std::uint64_t> m_now{0};
   std::atomic<bool> m_cancelled{false};
   int m_placed = 0;  // parts placed so far; only the Create's thread touches these
   int m_read = 0;
+  int m_cell = 0;
+  int m_cells = 0;
 };
 
 // Reach on a progress that may be absent: without one a Create always goes on.

@@ -103,9 +103,12 @@ EncodedPicture EncodeScaledPicture(Canvas canvas, exporter::PictureFormat format
 
 EncodedCells EncodeFigureCells(const CellsEncoding& choice, const figure::PartSettings& settings,
                                gamefolder::GameFiles& files, const create::CreateRequest& request,
-                               const CellHook& afterCreate) {
+                               const CellHook& afterCreate, create::CreateProgress* progress) {
   EncodedCells out;
-  FigureCells cells = BuildFigureCells(choice.kind, settings, files, request, afterCreate);
+  FigureCells cells =
+      BuildFigureCells(choice.kind, settings, files, request, afterCreate, progress);
+  out.cancelled = cells.cancelled;
+  if (out.cancelled) return out;
   out.warnings = std::move(cells.warnings);
   if (cells.message) {
     out.message = std::move(cells.message);

@@ -69,13 +69,16 @@ struct EncodedCells : EncodedPicture {
   std::vector<SheetCell> cells;
   std::vector<std::string> warnings;  // damaged game files, each reported once
   bool anyCellEmpty = false;          // no cells, or a cell that draws nothing
+  bool cancelled = false;             // the cells were told to stop: no bytes, no message
 };
 
 // Builds the cells of `choice.kind` (see BuildFigureCells) and encodes them as `choice` asks.
 // Frames that draw nothing at all are each one transparent pixel in a GIF and 0 x 0 in a
 // sprite file, one frame per cell (one when there are no cells), as an empty picture is.
+// With `progress`, the cells' Creates report their steps there and stop when told to.
 EncodedCells EncodeFigureCells(const CellsEncoding& choice, const figure::PartSettings& settings,
                                gamefolder::GameFiles& files, const create::CreateRequest& request,
-                               const CellHook& afterCreate = {});
+                               const CellHook& afterCreate = {},
+                               create::CreateProgress* progress = nullptr);
 
 }  // namespace limbrig::pictures

@@ -192,7 +192,7 @@ std::string_view SheetKindName(SheetKind kind) {
 
 FigureCells BuildFigureCells(SheetKind kind, const figure::PartSettings& settings,
                              gamefolder::GameFiles& files, const create::CreateRequest& request,
-                             const CellHook& afterCreate) {
+                             const CellHook& afterCreate, create::CreateProgress* progress) {
   FigureCells failed;
   if (kind == SheetKind::kBreeds) {
     std::string prepared;
@@ -204,12 +204,21 @@ FigureCells BuildFigureCells(SheetKind kind, const figure::PartSettings& setting
   std::vector<DrawnCell> drawn;
   std::vector<std::string> warnings;
   std::int64_t pixelsHeld = 0;
-  for (CellPlan& plan : CellPlans(kind)) {
+  std::vector<CellPlan> plans = CellPlans(kind);
+  for (std::size_t cell = 0; cell < plans.size(); ++cell) {
+    CellPlan& plan = plans[cell];
     FigureModel model = figure::FreshFigureWithSettingsOf(settings);
     create::CreateRequest cellRequest = request;
     plan.adjust(model, cellRequest);
 
-    create::CreateResult created = RunCreate(model, files, cellRequest);
+    if (progress != nullptr) {
+      progress->BeginCell(static_cast<int>(cell), static_cast<int>(plans.size()));
+    }
+    create::CreateResult created = RunCreate(model, files, cellRequest, progress);
+    if (created.cancelled) {
+      failed.cancelled = true;
+      return failed;
+    }
     AddWarnings(warnings, created.warnings);
     if (created.message) {
       failed.message = std::move(created.message);

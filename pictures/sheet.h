@@ -65,6 +65,9 @@ struct FigureCells {
   // then.
   std::optional<base::Message> message;
   std::vector<std::string> warnings;  // damaged game files, each reported once
+  // The cells' Creates were told to stop (see BuildFigureCells' `progress`): nothing else here
+  // counts.
+  bool cancelled = false;
 };
 
 // Runs after each cell's Create, before the cell's canvas is taken: draws over the figure, such
@@ -77,10 +80,12 @@ using CellHook =
 // equals the single render of its settings, moved so that the body's top-left pixel lies at the
 // same place in every cell. A breed sheet keeps the breeds whose Create draws something with at
 // least one file of the breed's own, so that a breed the search only stands in for with a lower
-// breed's files is left out.
+// breed's files is left out. With `progress` each cell's Create reports its steps there,
+// numbered by its cell, and the cells stop when told to.
 FigureCells BuildFigureCells(SheetKind kind, const figure::PartSettings& settings,
                              gamefolder::GameFiles& files, const create::CreateRequest& request,
-                             const CellHook& afterCreate = {});
+                             const CellHook& afterCreate = {},
+                             create::CreateProgress* progress = nullptr);
 
 // "Image too large" for a picture that scaling or several figures made too large, which the
 // single figure's message does not cover: `whatWouldBe` says what and how large ("The sheet of

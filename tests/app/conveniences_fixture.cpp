@@ -84,7 +84,7 @@ void ConvenienceTest::OpenScriptedWindow(const QString& gamePath,
   m_dialogs = dialogs.get();
   m_window = std::make_unique<FrmLimbrig>(gamePath, std::move(dialogs));
   // Every Create ends before the command that started it returns, however slow the machine.
-  m_window->SetCreateMoment(kWholeCreate);
+  m_window->SetWorkMoment(kWholeCreate);
   if (settings) m_window->UseSettings(std::move(settings), gamePathGiven);
   m_window->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));

@@ -45,7 +45,7 @@ void WindowTest::OpenWindow(const QString& gamePath) {
   m_dialogs = dialogs.get();
   m_window = std::make_unique<FrmLimbrig>(gamePath, std::move(dialogs));
   // Every Create ends before the command that started it returns, however slow the machine.
-  m_window->SetCreateMoment(kWholeCreate);
+  m_window->SetWorkMoment(kWholeCreate);
   m_window->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
   m_background = GrabPicture().pixel(0, 0);

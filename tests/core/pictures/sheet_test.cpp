@@ -245,6 +245,31 @@ TEST_F(Sheet, TheHookDrawsOverEachCellsFigureBeforeItIsTaken) {
   }
 }
 
+TEST_F(Sheet, EachCellsCreateReportsItsCellAndTheSheetStopsWhenToldTo) {
+  for (const int stopInCell : {-1, 0, 3}) {
+    SCOPED_TRACE(stopInCell);
+    create::CreateProgress progress;
+    std::vector<int> cellsStarted;
+    progress.onStep = [&](const create::CreateStep& step) {
+      EXPECT_EQ(step.cells, 5);
+      if (step.stage == create::CreateStage::kStarting) cellsStarted.push_back(step.cell);
+      if (step.cell == stopInCell) progress.Cancel();
+    };
+    const FigureCells cells =
+        BuildFigureCells(SheetKind::kAges, m_settings, m_files, m_request, {}, &progress);
+    EXPECT_EQ(cells.cancelled, stopInCell >= 0);
+    EXPECT_FALSE(cells.message);
+    if (stopInCell < 0) {
+      EXPECT_THAT(cellsStarted, ElementsAre(0, 1, 2, 3, 4));
+      EXPECT_EQ(cells.cells.size(), 5u);
+    } else {
+      // No cell after the one told to stop begins, and none is kept.
+      EXPECT_EQ(cellsStarted.back(), stopInCell);
+      EXPECT_TRUE(cells.cells.empty());
+    }
+  }
+}
+
 TEST_F(Sheet, CellsTooLargeTogetherSayHowManyAndWhatToChange) {
   // Each figure is about 3,000 x 1,000 pixels, within the limits; 26 of them are not.
   m_settings.PartXadj[kHead] = 3000;

@@ -1,8 +1,9 @@
-// A Create that outlasts its moment: the window waits for it with its input held, shows its
-// progress and lets the user cancel it.
+// A Create or an Export that outlasts its moment: the window waits for it with its input held,
+// shows its progress and lets the user cancel it.
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -12,7 +13,7 @@
 #include <memory>
 #include <mutex>
 
-#include "tests/app/window_fixture.h"
+#include "tests/app/conveniences_fixture.h"
 
 namespace limbrig::app::testing {
 namespace {
@@ -49,29 +50,41 @@ struct CreateHold {
   }
 };
 
-class BackgroundCreateTest : public WindowTest {
+class BackgroundWorkTest : public ConvenienceTest {
  protected:
-  BackgroundCreateTest() : m_hold(std::make_shared<CreateHold>()) {}
+  BackgroundWorkTest() : m_hold(std::make_shared<CreateHold>()) {}
 
-  ~BackgroundCreateTest() override {
+  ~BackgroundWorkTest() override {
     // No Create is left waiting on a hold nobody releases.
     m_hold->Release();
   }
 
   // From now on every Create goes to the background at once and stops at the left hip.
   void HoldCreates() {
-    m_window->SetCreateMoment(std::chrono::milliseconds(0));
-    m_window->ObserveCreateSteps([hold = m_hold](const CreateStep& step) { hold->Observe(step); });
+    m_window->SetWorkMoment(std::chrono::milliseconds(0));
+    m_window->ObserveWorkSteps([hold = m_hold](const CreateStep& step) { hold->Observe(step); });
   }
 
   QProgressDialog* Dialog() const {
-    return m_window->findChild<QProgressDialog*>(QStringLiteral("DlgCreateProgress"));
+    return m_window->findChild<QProgressDialog*>(QStringLiteral("DlgWorkProgress"));
+  }
+
+  // Exports `kind` into the test's folder as `name`.
+  void Export(ExportKind kind, const QString& name) {
+    m_scripted->exportAnswers.push_back(ExportOptions{
+        kind, 1, 0, 120,
+        QString::fromStdString((m_temp.path() / "out").string()) + QLatin1Char('/') + name});
+    Choose("MnuExport");
+  }
+  bool Exported(const QString& name) const {
+    return QFile::exists(QString::fromStdString((m_temp.path() / "out").string()) +
+                         QLatin1Char('/') + name);
   }
 
   std::shared_ptr<CreateHold> m_hold;
 };
 
-TEST_F(BackgroundCreateTest, TheWindowWaitsWithItsInputHeldAndShowsTheCreatesProgress) {
+TEST_F(BackgroundWorkTest, TheWindowWaitsWithItsInputHeldAndShowsTheCreatesProgress) {
   HoldCreates();
   MarkSizeLabel();
   Click("BtnCreate");
@@ -100,7 +113,7 @@ TEST_F(BackgroundCreateTest, TheWindowWaitsWithItsInputHeldAndShowsTheCreatesPro
   EXPECT_TRUE(Find<QPushButton>("BtnSave")->isEnabled());
 }
 
-TEST_F(BackgroundCreateTest, CancelKeepsWhatTheWindowShowedAndTheNextCreateDrawsAsUsual) {
+TEST_F(BackgroundWorkTest, CancelKeepsWhatTheWindowShowedAndTheNextCreateDrawsAsUsual) {
   Click("BtnCreate");
   const QImage before = GrabPicture();
   const QString sizeBefore = Text("LblPicSize");
@@ -124,13 +137,13 @@ TEST_F(BackgroundCreateTest, CancelKeepsWhatTheWindowShowedAndTheNextCreateDraws
   EXPECT_TRUE(m_dialogs->messages.empty());
   EXPECT_EQ(m_hold->composed.load(), 0);
 
-  m_window->SetCreateMoment(kWholeCreate);
+  m_window->SetWorkMoment(kWholeCreate);
   Click("BtnCreate");
   EXPECT_NE(GrabPicture(), before);
   EXPECT_EQ(m_hold->composed.load(), 1);
 }
 
-TEST_F(BackgroundCreateTest, EscapeCancelsTooAndTheInputComesBack) {
+TEST_F(BackgroundWorkTest, EscapeCancelsTooAndTheInputComesBack) {
   HoldCreates();
   MarkSizeLabel();
   Click("BtnCreate");
@@ -146,7 +159,7 @@ TEST_F(BackgroundCreateTest, EscapeCancelsTooAndTheInputComesBack) {
   EXPECT_FALSE(SizeLabelWritten());
 }
 
-TEST_F(BackgroundCreateTest, ItsMessageComesOnceTheInputIsBack) {
+TEST_F(BackgroundWorkTest, ItsMessageComesOnceTheInputIsBack) {
   m_hold->stage = CreateStage::kStarting;
   m_hold->part = 0;
   ReplaceText("TxtCreaturesPath", MissingGamePath(m_temp));
@@ -163,7 +176,7 @@ TEST_F(BackgroundCreateTest, ItsMessageComesOnceTheInputIsBack) {
   EXPECT_FALSE(busyDuringMessage);
 }
 
-TEST_F(BackgroundCreateTest, AWindowClosedDuringACreateLeavesTheCreateBehind) {
+TEST_F(BackgroundWorkTest, AWindowClosedDuringACreateLeavesTheCreateBehind) {
   HoldCreates();
   Click("BtnCreate");
   QTRY_COMPARE(m_hold->held.load(), 1);
@@ -173,6 +186,41 @@ TEST_F(BackgroundCreateTest, AWindowClosedDuringACreateLeavesTheCreateBehind) {
   m_hold->Release();
   // The Create ends on its own thread with nothing of the window left to reach.
   QTRY_COMPARE(m_hold.use_count(), 1);
+  EXPECT_EQ(m_hold->composed.load(), 0);
+}
+
+TEST_F(BackgroundWorkTest, AnExportShowsItsCellAndWritesItsFileOnceItEnds) {
+  Click("BtnCreate");
+  std::filesystem::create_directory(m_temp.path() / "out");
+  HoldCreates();
+  Export(ExportKind::kPoseSheet, QStringLiteral("poses.png"));
+  QTRY_VERIFY(Dialog() != nullptr && Dialog()->isVisible());
+  EXPECT_EQ(Dialog()->windowTitle(), QStringLiteral("Export"));
+  QTRY_COMPARE(Dialog()->labelText(), QStringLiteral("Cell 1 of 10\nPlacing the Left hip…"));
+  EXPECT_EQ(Dialog()->maximum(), 10 * create::CreateProgress::kSteps);
+  EXPECT_FALSE(Exported(QStringLiteral("poses.png")));
+
+  m_hold->Release();
+  QTRY_VERIFY(Exported(QStringLiteral("poses.png")));
+  QTRY_COMPARE(Dialog(), nullptr);
+  EXPECT_TRUE(m_dialogs->messages.empty());
+  EXPECT_EQ(m_hold->composed.load(), 10);
+}
+
+TEST_F(BackgroundWorkTest, ACancelledExportWritesNoFile) {
+  Click("BtnCreate");
+  std::filesystem::create_directory(m_temp.path() / "out");
+  m_hold->part = figure::kHead;
+  HoldCreates();
+  Export(ExportKind::kHeadAnimation, QStringLiteral("heads.gif"));
+  QTRY_COMPARE(m_hold->held.load(), 1);
+  QTRY_VERIFY(Dialog() != nullptr && Dialog()->isVisible());
+  QTest::mouseClick(Dialog()->findChild<QPushButton*>(), Qt::LeftButton);
+  m_hold->Release();
+  QTRY_COMPARE(m_hold.use_count(), 2);
+  EXPECT_FALSE(Exported(QStringLiteral("heads.gif")));
+  EXPECT_TRUE(m_dialogs->messages.empty());
+  // The export stopped in its first cell, not after all 26.
   EXPECT_EQ(m_hold->composed.load(), 0);
 }
 

@@ -1,11 +1,13 @@
-#include "app/create_wait.h"
+#include "app/background_wait.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QProgressDialog>
 #include <QWidget>
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace limbrig::app {
 
@@ -44,9 +46,7 @@ QString PartNameOf(int part) {
   return QString::fromUtf8(std::string(figure::PartName(part)).c_str());
 }
 
-}  // namespace
-
-QString CreateStepText(const create::CreateStep& step) {
+QString CreateStageText(const create::CreateStep& step) {
   switch (step.stage) {
     case create::CreateStage::kStarting:
       return QObject::tr("Reading the game folder…");
@@ -60,19 +60,40 @@ QString CreateStepText(const create::CreateStep& step) {
   return {};
 }
 
-CreateWait::CreateWait(const BackgroundCreate& create, QWidget* window,
-                       std::chrono::milliseconds dialogAfter)
-    : QObject(window), m_create(create), m_window(window), m_dialogAfter(dialogAfter) {
+// The progress bar's end and place: every step of every cell.
+int StepsOf(const create::CreateStep& step) {
+  return create::CreateProgress::kSteps * std::max(step.cells, 1);
+}
+
+int StepsBefore(const create::CreateStep& step) {
+  return create::CreateProgress::kSteps * step.cell + step.number;
+}
+
+}  // namespace
+
+QString StepText(const create::CreateStep& step) {
+  if (step.cells == 0) return CreateStageText(step);
+  return QObject::tr("Cell %1 of %2").arg(step.cell + 1).arg(step.cells) + QLatin1Char('\n') +
+         CreateStageText(step);
+}
+
+BackgroundWait::BackgroundWait(const BackgroundWork& work, QWidget* window, QString title,
+                               std::chrono::milliseconds dialogAfter)
+    : QObject(window),
+      m_work(work),
+      m_window(window),
+      m_title(std::move(title)),
+      m_dialogAfter(dialogAfter) {
   m_since.start();
   qApp->installEventFilter(this);
   QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-  connect(&m_looks, &QTimer::timeout, this, &CreateWait::Look);
+  connect(&m_looks, &QTimer::timeout, this, &BackgroundWait::Look);
   m_looks.start(kLookEveryMs);
 }
 
-CreateWait::~CreateWait() { Stop(); }
+BackgroundWait::~BackgroundWait() { Stop(); }
 
-void CreateWait::Stop() {
+void BackgroundWait::Stop() {
   if (m_stopped) return;
   m_stopped = true;
   m_looks.stop();
@@ -85,43 +106,46 @@ void CreateWait::Stop() {
   }
 }
 
-void CreateWait::Look() {
-  if (m_create.Done()) {
+void BackgroundWait::Look() {
+  if (m_work.Done()) {
     Stop();
     emit Ended();
     return;
   }
   if (!m_dialog && m_since.elapsed() >= m_dialogAfter.count()) ShowDialog();
   if (!m_dialog) return;
-  const create::CreateStep step = m_create.Now();
-  m_dialog->setValue(step.number);
-  m_dialog->setLabelText(CreateStepText(step));
+  const create::CreateStep step = m_work.Now();
+  m_dialog->setMaximum(StepsOf(step));
+  m_dialog->setValue(StepsBefore(step));
+  m_dialog->setLabelText(StepText(step));
 }
 
-void CreateWait::ShowDialog() {
+void BackgroundWait::ShowDialog() {
   m_dialog = new QProgressDialog(m_window);
-  m_dialog->setObjectName(QStringLiteral("DlgCreateProgress"));
-  m_dialog->setWindowTitle(QObject::tr("Create"));
+  m_dialog->setObjectName(QStringLiteral("DlgWorkProgress"));
+  m_dialog->setWindowTitle(m_title);
   m_dialog->setWindowModality(Qt::ApplicationModal);
-  m_dialog->setRange(0, create::CreateProgress::kSteps);
+  const create::CreateStep step = m_work.Now();
+  m_dialog->setRange(0, StepsOf(step));
+  m_dialog->setValue(StepsBefore(step));
   m_dialog->setAutoClose(false);
   m_dialog->setAutoReset(false);
   m_dialog->setMinimumDuration(0);
   m_dialog->setMinimumWidth(m_dialog->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);
   // Cancel, Escape and closing the dialog all give up waiting.
-  connect(m_dialog, &QProgressDialog::canceled, this, &CreateWait::Cancelled);
-  m_dialog->setLabelText(CreateStepText(m_create.Now()));
+  connect(m_dialog, &QProgressDialog::canceled, this, &BackgroundWait::Cancelled);
+  m_dialog->setLabelText(StepText(step));
   m_dialog->show();
 }
 
-bool CreateWait::InDialog(const QObject* object) const {
+bool BackgroundWait::InDialog(const QObject* object) const {
   // A shortcut or action belongs to the widget it hangs on (the dialog's Escape to the dialog).
   while (object != nullptr && !object->isWidgetType()) object = object->parent();
   const auto* widget = static_cast<const QWidget*>(object);
   return m_dialog && widget != nullptr && (widget == m_dialog || m_dialog->isAncestorOf(widget));
 }
 
-bool CreateWait::eventFilter(QObject* watched, QEvent* event) {
+bool BackgroundWait::eventFilter(QObject* watched, QEvent* event) {
   // Input reaches a window through its widgets, and a menu's keys through their shortcuts and
   // actions; the platform's own windows pass it on to them.
   const bool held = IsUserInput(event->type()) && !InDialog(watched) &&
