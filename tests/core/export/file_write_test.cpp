@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -199,14 +201,14 @@ constexpr uid_t kOtherUser = 4321;
 fs::path SharedFolder(const fs::path& parent, mode_t mode) {
   const fs::path shared = parent / "shared";
   fs::create_directory(shared);
-  chmod(shared.c_str(), mode);
+  EXPECT_EQ(chmod(shared.c_str(), mode), 0) << std::strerror(errno);
   return shared;
 }
 
 // A link at `link` to `to` that another user made.
 void OthersLink(const fs::path& to, const fs::path& link) {
   fs::create_symlink(to, link);
-  lchown(link.c_str(), kOtherUser, kOtherUser);
+  ASSERT_EQ(lchown(link.c_str(), kOtherUser, kOtherUser), 0) << std::strerror(errno);
 }
 
 fs::path RegularFile(const fs::path& folder, const std::string& name, fs::perms mode) {
@@ -494,7 +496,8 @@ TEST(WriteFileReplacing, RemovesOnlyTheStagingFilesAKilledSaveLeftBehind) {
                                    ".limbrig-22222222.tmp",
                                    "norn.bmp"};
   if (geteuid() == 0) {
-    chown(stagingFile(".limbrig-33333333.tmp", 120).c_str(), kOtherUser, kOtherUser);
+    ASSERT_EQ(chown(stagingFile(".limbrig-33333333.tmp", 120).c_str(), kOtherUser, kOtherUser), 0)
+        << std::strerror(errno);
     MakeOlder(folder / ".limbrig-33333333.tmp", 120);
     kept.push_back(".limbrig-33333333.tmp");  // another user's
   }
