@@ -78,11 +78,12 @@ QString StepText(const create::CreateStep& step) {
 }
 
 BackgroundWait::BackgroundWait(const BackgroundWork& work, QWidget* window, QString title,
-                               std::chrono::milliseconds dialogAfter)
+                               std::chrono::milliseconds dialogAfter, QString uncountedLabel)
     : QObject(window),
       m_work(work),
       m_window(window),
       m_title(std::move(title)),
+      m_uncountedLabel(std::move(uncountedLabel)),
       m_dialogAfter(dialogAfter) {
   m_since.start();
   qApp->installEventFilter(this);
@@ -113,7 +114,7 @@ void BackgroundWait::Look() {
     return;
   }
   if (!m_dialog && m_since.elapsed() >= m_dialogAfter.count()) ShowDialog();
-  if (!m_dialog) return;
+  if (!m_dialog || !m_uncountedLabel.isEmpty()) return;
   const create::CreateStep step = m_work.Now();
   m_dialog->setMaximum(StepsOf(step));
   m_dialog->setValue(StepsBefore(step));
@@ -135,6 +136,10 @@ void BackgroundWait::ShowDialog() {
   // Cancel, Escape and closing the dialog all give up waiting.
   connect(m_dialog, &QProgressDialog::canceled, this, &BackgroundWait::Cancelled);
   m_dialog->setLabelText(StepText(step));
+  if (!m_uncountedLabel.isEmpty()) {
+    m_dialog->setRange(0, 0);
+    m_dialog->setLabelText(m_uncountedLabel);
+  }
   m_dialog->show();
 }
 

@@ -21,9 +21,10 @@ class BackgroundWait : public QObject {
   Q_OBJECT
 
  public:
-  // The dialog, titled `title`, opens `dialogAfter` after the wait begins, over `window`.
+  // The dialog, titled `title`, opens `dialogAfter` after the wait begins, over `window`. With
+  // an `uncountedLabel` it shows that text over a busy bar instead of the work's steps.
   BackgroundWait(const BackgroundWork& work, QWidget* window, QString title,
-                 std::chrono::milliseconds dialogAfter);
+                 std::chrono::milliseconds dialogAfter, QString uncountedLabel = {});
   ~BackgroundWait() override;
 
   // Ends the wait at once: the input comes back, the pointer is the usual one, the dialog
@@ -45,6 +46,7 @@ class BackgroundWait : public QObject {
   const BackgroundWork& m_work;
   QWidget* m_window;
   QString m_title;
+  QString m_uncountedLabel;
   std::chrono::milliseconds m_dialogAfter;
   QElapsedTimer m_since;
   QTimer m_looks;  // how often the wait looks at the work

@@ -115,6 +115,7 @@ class FrmLimbrig : public QMainWindow {
   void AskGameFolder();
   void OpenSampleGame();
   void OpenCreature();
+  void ChooseCreature(const create::Inventory& inventory);
   void AskExportedCreature();
   // View > Breeds per Region…: the regions every Create draws from other breeds.
   void AskRegionBreeds();
@@ -155,9 +156,11 @@ class FrmLimbrig : public QMainWindow {
   void RunCreate(std::function<void()> then = {});
   void ShowCreated(const create::CreateRequest& request, create::CreateResult result);
   // Runs `work` on a thread of its own, waiting a moment for it and then in the background
-  // under a progress dialog titled `title`; `whenDone` runs on the window's thread once it has
-  // ended, unless it was left behind first.
-  void StartWork(BackgroundWork::Work work, std::function<void()> whenDone, const QString& title);
+  // under a progress dialog titled `title` (which says `uncountedLabel`, when given, over a
+  // bar that only shows it is busy, rather than the steps); `whenDone` runs on the window's
+  // thread once it has ended, unless it was left behind first.
+  void StartWork(BackgroundWork::Work work, std::function<void()> whenDone, const QString& title,
+                 const QString& uncountedLabel = {});
   void EndWork();
   // Leaves running work behind, as Cancel does: the window keeps what it showed before.
   void DropWork();

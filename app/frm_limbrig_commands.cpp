@@ -135,14 +135,14 @@ void FrmLimbrig::RunCreate(std::function<void()> then) {
 }
 
 void FrmLimbrig::StartWork(BackgroundWork::Work work, std::function<void()> whenDone,
-                           const QString& title) {
+                           const QString& title, const QString& uncountedLabel) {
   m_workDone = std::move(whenDone);
   m_work = std::make_unique<BackgroundWork>(std::move(work), m_workObserver);
   if (m_work->WaitFor(m_workMoment)) {
     EndWork();
     return;
   }
-  m_workWait = new BackgroundWait(*m_work, this, title, kWorkDialogAfter);
+  m_workWait = new BackgroundWait(*m_work, this, title, kWorkDialogAfter, uncountedLabel);
   connect(m_workWait, &BackgroundWait::Ended, this, &FrmLimbrig::EndWork);
   connect(m_workWait, &BackgroundWait::Cancelled, this, &FrmLimbrig::DropWork);
 }

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <memory>
+#include <string>
 
 #include "app/frm_limbrig.h"
 #include "app/host_path.h"
@@ -42,8 +44,27 @@ void FrmLimbrig::OpenSampleGame() {
 }
 
 void FrmLimbrig::OpenCreature() {
-  const create::Inventory inventory =
-      create::TakeInventory(Files(), CorePath(TxtCreaturesPath->text()));
+  DropWork();
+  // A game folder of many creatures takes a while to list: the listing runs as a Create does.
+  struct Job {
+    std::unique_ptr<gamefolder::GameFiles> files;
+    std::string gamePath;
+    create::Inventory inventory;
+  };
+  auto job = std::make_shared<Job>(Job{std::move(m_files), CorePath(TxtCreaturesPath->text()), {}});
+  const auto work = [job](create::CreateProgress& progress) {
+    if (progress.Reach(create::CreateStage::kStarting)) {
+      job->inventory = create::TakeInventory(*job->files, job->gamePath);
+    }
+  };
+  const auto whenDone = [this, job] {
+    m_files = std::move(job->files);
+    ChooseCreature(job->inventory);
+  };
+  StartWork(work, whenDone, tr("Open Creature"), tr("Listing the game folder…"));
+}
+
+void FrmLimbrig::ChooseCreature(const create::Inventory& inventory) {
   if (inventory.message) {
     m_dialogs->ShowMessage(this, *inventory.message);
     return;

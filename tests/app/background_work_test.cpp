@@ -224,5 +224,28 @@ TEST_F(BackgroundWorkTest, ACancelledExportWritesNoFile) {
   EXPECT_EQ(m_hold->composed.load(), 0);
 }
 
+TEST_F(BackgroundWorkTest, OpenCreatureListsTheFolderInTheBackgroundToo) {
+  m_game.WriteStandardCreatureSprite("AB12");
+  m_scripted->creatureAnswers.push_back(CreatureChoice{"AB12", true, false, 0, 3});
+  m_hold->stage = CreateStage::kStarting;
+  m_hold->part = 0;
+  HoldCreates();
+  MarkSizeLabel();
+  Choose("MnuOpenCreature");
+  QTRY_COMPARE(m_hold->held.load(), 1);
+  QTRY_VERIFY(Dialog() != nullptr && Dialog()->isVisible());
+  EXPECT_EQ(Dialog()->windowTitle(), QStringLiteral("Open Creature"));
+  EXPECT_EQ(Dialog()->labelText(), QStringLiteral("Listing the game folder…"));
+  EXPECT_EQ(Dialog()->maximum(), 0);  // a busy bar: the listing has no steps to count
+  EXPECT_TRUE(m_scripted->inventoriesShown.empty());
+
+  // Released, the picker opens on the listing and its choice is drawn.
+  m_hold->Release();
+  QTRY_COMPARE(m_scripted->inventoriesShown.size(), std::size_t{1});
+  EXPECT_EQ(m_scripted->inventoriesShown[0].creatures.at(0).moniker, "AB12");
+  QTRY_VERIFY(SizeLabelWritten());
+  EXPECT_EQ(Text("TxtFilename"), QStringLiteral("AB12"));
+}
+
 }  // namespace
 }  // namespace limbrig::app::testing
