@@ -155,11 +155,14 @@ class FrmLimbrig : public QMainWindow {
   // is cancelled.
   void RunCreate(std::function<void()> then = {});
   void ShowCreated(const create::CreateRequest& request, create::CreateResult result);
-  // Runs `work` on a thread of its own, waiting a moment for it and then in the background
+  // Runs `work` on a thread of its own with the window's view of the game's folders, leaving
+  // work still running behind; waits a moment for it and then lets it go on in the background
   // under a progress dialog titled `title` (which says `uncountedLabel`, when given, over a
-  // bar that only shows it is busy, rather than the steps); `whenDone` runs on the window's
-  // thread once it has ended, unless it was left behind first.
-  void StartWork(BackgroundWork::Work work, std::function<void()> whenDone, const QString& title,
+  // bar that only shows it is busy, rather than the steps). Once it has ended the view comes
+  // back and `whenDone` runs on the window's thread, unless the work was left behind first.
+  using FolderWork =
+      std::function<void(create::CreateProgress& progress, gamefolder::GameFiles& files)>;
+  void StartWork(FolderWork work, std::function<void()> whenDone, const QString& title,
                  const QString& uncountedLabel = {});
   void EndWork();
   // Leaves running work behind, as Cancel does: the window keeps what it showed before.

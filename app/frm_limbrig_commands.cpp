@@ -108,24 +108,20 @@ create::CreateRequest FrmLimbrig::CurrentRequest() const {
 }
 
 void FrmLimbrig::RunCreate(std::function<void()> then) {
-  DropWork();
   // The Create runs on a fresh figure with the window's settings; the window's model takes its
   // place once it has ended past the checks.
   struct Job {
     figure::FigureModel model;
-    std::unique_ptr<gamefolder::GameFiles> files;
     create::CreateRequest request;
     create::CreateResult result;
   };
   auto job = std::make_shared<Job>();
   job->model = figure::FreshFigureWithSettingsOf(m_model.Settings());
-  job->files = std::move(m_files);
   job->request = CurrentRequest();
-  const auto work = [job](create::CreateProgress& progress) {
-    job->result = create::RunCreate(job->model, *job->files, job->request, &progress);
+  const auto work = [job](create::CreateProgress& progress, gamefolder::GameFiles& files) {
+    job->result = create::RunCreate(job->model, files, job->request, &progress);
   };
   const auto whenDone = [this, job, then = std::move(then)] {
-    m_files = std::move(job->files);
     // A Create that fails its checks changes nothing of the figure; one past them draws it anew.
     if (job->result.checksPassed) m_model = std::move(job->model);
     ShowCreated(job->request, std::move(job->result));
@@ -134,10 +130,20 @@ void FrmLimbrig::RunCreate(std::function<void()> then) {
   StartWork(work, whenDone, tr("Create"));
 }
 
-void FrmLimbrig::StartWork(BackgroundWork::Work work, std::function<void()> whenDone,
-                           const QString& title, const QString& uncountedLabel) {
-  m_workDone = std::move(whenDone);
-  m_work = std::make_unique<BackgroundWork>(std::move(work), m_workObserver);
+void FrmLimbrig::StartWork(FolderWork work, std::function<void()> whenDone, const QString& title,
+                           const QString& uncountedLabel) {
+  DropWork();
+  // The work takes the view of the game's folders along and gives it back when it has ended.
+  auto files = std::make_shared<std::unique_ptr<gamefolder::GameFiles>>(std::move(m_files));
+  m_workDone = [this, files, whenDone = std::move(whenDone)] {
+    m_files = std::move(*files);
+    if (whenDone) whenDone();
+  };
+  m_work = std::make_unique<BackgroundWork>(
+      [files, work = std::move(work)](create::CreateProgress& progress) {
+        work(progress, **files);
+      },
+      m_workObserver);
   if (m_work->WaitFor(m_workMoment)) {
     EndWork();
     return;

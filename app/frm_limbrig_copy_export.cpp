@@ -25,25 +25,21 @@ void FrmLimbrig::ExportPicture() {
   if (!options) return;
   m_lastExportFolder = QFileInfo(options->path).absolutePath();
   StoreSettings();
-  DropWork();
   // A sheet or an animation is a Create per cell: the export runs as a Create does, on the
   // picture and the choices it was drawn with, and writes its file unless cancelled first.
   struct Job {
     ExportOptions options;
     figure::FigureModel picture;
     figure::PartSettings settings;
-    std::unique_ptr<gamefolder::GameFiles> files;
     create::CreateRequest request;
     ExportOutcome outcome;
   };
-  auto job = std::make_shared<Job>(
-      Job{*options, m_model, m_drawn.settings, std::move(m_files), m_drawn.request, {}});
-  const auto work = [job](create::CreateProgress& progress) {
+  auto job = std::make_shared<Job>(Job{*options, m_model, m_drawn.settings, m_drawn.request, {}});
+  const auto work = [job](create::CreateProgress& progress, gamefolder::GameFiles& files) {
     job->outcome =
-        RunExport(job->options, job->picture, job->settings, *job->files, job->request, &progress);
+        RunExport(job->options, job->picture, job->settings, files, job->request, &progress);
   };
   const auto whenDone = [this, job] {
-    m_files = std::move(job->files);
     if (!job->outcome.warnings.empty()) ShowWarnings(job->outcome.warnings);
     if (job->outcome.message) m_dialogs->ShowMessage(this, *job->outcome.message);
   };

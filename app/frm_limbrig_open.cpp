@@ -44,23 +44,18 @@ void FrmLimbrig::OpenSampleGame() {
 }
 
 void FrmLimbrig::OpenCreature() {
-  DropWork();
   // A game folder of many creatures takes a while to list: the listing runs as a Create does.
   struct Job {
-    std::unique_ptr<gamefolder::GameFiles> files;
     std::string gamePath;
     create::Inventory inventory;
   };
-  auto job = std::make_shared<Job>(Job{std::move(m_files), CorePath(TxtCreaturesPath->text()), {}});
-  const auto work = [job](create::CreateProgress& progress) {
+  auto job = std::make_shared<Job>(Job{CorePath(TxtCreaturesPath->text()), {}});
+  const auto work = [job](create::CreateProgress& progress, gamefolder::GameFiles& files) {
     if (progress.Reach(create::CreateStage::kStarting)) {
-      job->inventory = create::TakeInventory(*job->files, job->gamePath);
+      job->inventory = create::TakeInventory(files, job->gamePath);
     }
   };
-  const auto whenDone = [this, job] {
-    m_files = std::move(job->files);
-    ChooseCreature(job->inventory);
-  };
+  const auto whenDone = [this, job] { ChooseCreature(job->inventory); };
   StartWork(work, whenDone, tr("Open Creature"), tr("Listing the game folder…"));
 }
 
