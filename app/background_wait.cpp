@@ -114,9 +114,17 @@ void BackgroundWait::Look() {
     return;
   }
   if (!m_dialog && m_since.elapsed() >= m_dialogAfter.count()) ShowDialog();
-  if (!m_dialog || !m_uncountedLabel.isEmpty()) return;
+  if (m_dialog) ShowStep();
+}
+
+void BackgroundWait::ShowStep() {
+  if (!m_uncountedLabel.isEmpty()) {
+    m_dialog->setRange(0, 0);  // a bar that only shows the work is busy
+    m_dialog->setLabelText(m_uncountedLabel);
+    return;
+  }
   const create::CreateStep step = m_work.Now();
-  m_dialog->setMaximum(StepsOf(step));
+  m_dialog->setRange(0, StepsOf(step));
   m_dialog->setValue(StepsBefore(step));
   m_dialog->setLabelText(StepText(step));
 }
@@ -126,20 +134,13 @@ void BackgroundWait::ShowDialog() {
   m_dialog->setObjectName(QStringLiteral("DlgWorkProgress"));
   m_dialog->setWindowTitle(m_title);
   m_dialog->setWindowModality(Qt::ApplicationModal);
-  const create::CreateStep step = m_work.Now();
-  m_dialog->setRange(0, StepsOf(step));
-  m_dialog->setValue(StepsBefore(step));
   m_dialog->setAutoClose(false);
   m_dialog->setAutoReset(false);
   m_dialog->setMinimumDuration(0);
   m_dialog->setMinimumWidth(m_dialog->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);
   // Cancel, Escape and closing the dialog all give up waiting.
   connect(m_dialog, &QProgressDialog::canceled, this, &BackgroundWait::Cancelled);
-  m_dialog->setLabelText(StepText(step));
-  if (!m_uncountedLabel.isEmpty()) {
-    m_dialog->setRange(0, 0);
-    m_dialog->setLabelText(m_uncountedLabel);
-  }
+  ShowStep();
   m_dialog->show();
 }
 

@@ -41,6 +41,7 @@ class BackgroundWait : public QObject {
  private:
   void Look();
   void ShowDialog();
+  void ShowStep();
   bool InDialog(const QObject* object) const;
 
   const BackgroundWork& m_work;

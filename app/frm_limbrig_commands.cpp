@@ -155,15 +155,15 @@ void FrmLimbrig::StartWork(FolderWork work, std::function<void()> whenDone, cons
 
 void FrmLimbrig::EndWork() {
   const std::function<void()> whenDone = std::exchange(m_workDone, {});
+  EndWorkWait();  // before the work it looks at goes
   m_work.reset();
-  EndWorkWait();
   if (whenDone) whenDone();
 }
 
 void FrmLimbrig::DropWork() {
   if (!m_work) return;
-  m_work.reset();
   EndWorkWait();
+  m_work.reset();
   // The view of the folders stays with the work left behind.
   m_files = std::make_unique<gamefolder::GameFiles>();
   m_workDone = {};
