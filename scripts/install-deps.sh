@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Limbrig need, when missing.
-# With "windows", also what scripts/build-windows.sh needs; with "package", what building and
+# With "tests", also the tools that judge the desktop entry, the metainfo, the manual pages and
+# the completion, whose tests are left out where they are missing; with "windows", also what scripts/build-windows.sh needs; with "package", what building and
 # checking the Debian package and its desktop files needs; with "wine", what running and driving
 # the Windows build here needs.
 set -euo pipefail
@@ -12,6 +13,7 @@ packages=(
 )
 for group in "$@"; do
   case "$group" in
+    tests) packages+=(desktop-file-utils appstream groff-base bash-completion) ;;
     windows) packages+=(mingw-w64 libz-mingw-w64-dev dpkg-dev debian-archive-keyring zip ninja-build nsis) ;;
     package) packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db bash-completion
       shared-mime-info libglib2.0-bin) ;;
